@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zanvio::cli {
+
+// Each command takes the words after its name and returns the exit status; mistakes in the
+// words throw UsageError, failures of files and media throw their own errors.
+int runStill(const std::vector<std::string>& words);
+int runEffects(const std::vector<std::string>& words);
+
+}  // namespace zanvio::cli

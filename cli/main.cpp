@@ -1,0 +1,53 @@
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/commands.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zanvio COMMAND [OPTIONS]\n"
+    "  still --distortion CLASS --in PICTURE --out OUT.png [--rotation CODE]\n"
+    "        renders one frame of PICTURE through a distortion\n"
+    "  effects\n"
+    "        lists the catalogue: distortions, colour filters and voices\n";
+
+struct Command {
+    const char* name;
+    int (*run)(const std::vector<std::string>&);
+};
+
+constexpr Command kCommands[] = {
+    {"still", zanvio::cli::runStill},
+    {"effects", zanvio::cli::runEffects},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
+        std::fputs(kUsage, argc < 2 ? stderr : stdout);
+        return argc < 2 ? 2 : 0;
+    }
+    const std::string name = argv[1];
+    const std::vector<std::string> words(argv + 2, argv + argc);
+    for (const auto& command : kCommands) {
+        if (name != command.name) {
+            continue;
+        }
+        try {
+            return command.run(words);
+        } catch (const zanvio::cli::UsageError& error) {
+            std::fprintf(stderr, "zanvio %s: %s\n", name.c_str(), error.what());
+            return 2;
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "zanvio %s: %s\n", name.c_str(), error.what());
+            return 2;
+        }
+    }
+    std::fprintf(stderr, "zanvio: unknown command '%s' (try zanvio --help)\n", name.c_str());
+    return 2;
+}

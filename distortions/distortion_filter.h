@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "platform/shader_filter.h"
+
+namespace zanvio {
+
+// A single-input shader filter whose points are given in output coordinates: they are uploaded
+// rotated for the input rotation and re-sent whenever the rotation changes.
+class DistortionFilter : public ShaderFilter {
+public:
+    using ShaderFilter::ShaderFilter;
+
+    void setInputRotation(int code, int index) override;
+
+protected:
+    // Uploads a point rotated for the current input rotation.
+    void uploadRotatedPoint(int location, Point point) { setPoint(location, rotatePoint(point, inputRotation())); }
+    // Re-applies the stored points, in the class's order, after a rotation change.
+    virtual void reapplyPoints() {}
+};
+
+// Builds a fragment shader from a body that turns the input coordinate t into the sample
+// coordinate s; the prelude declares the given uniform lines.
+std::string distortionShader(const std::string& uniforms, const std::string& body);
+
+}  // namespace zanvio

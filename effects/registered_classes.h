@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/class_registry.h"
+
+namespace zanvio {
+
+// The process-wide registry of every class a catalogue may name, filled once.
+const ClassRegistry& registeredClasses();
+
+}  // namespace zanvio

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace zanvio {
+
+// What the engine asks of the operating system. Every answer can be replaced for tests.
+struct OsEnvironment {
+    std::filesystem::path home;       // the user's Zanvio folder (ZANVIO_HOME)
+    std::filesystem::path resources;  // the bundle
+    std::string machineIdentifier;    // hardware machine identifier
+    int coreCount = 1;                // hardware core count
+};
+
+class OperatingSystem {
+public:
+    // The environment in force: the installed override, or the machine's own.
+    static OsEnvironment environment();
+    // Replaces the environment (tests); nullopt returns to the machine's own.
+    static void override(std::optional<OsEnvironment> environment);
+    // The machine's own answers, read from the environment variables and the kernel.
+    static OsEnvironment detect();
+
+    static std::string machineIdentifier() { return environment().machineIdentifier; }
+    static int coreCount() { return environment().coreCount; }
+    static std::filesystem::path resourcesDirectory() { return environment().resources; }
+
+    // The folders below the Zanvio home, created on first use (temporary with mode 0700).
+    // Empty when the folder cannot be created.
+    static std::optional<std::filesystem::path> documentsDirectory();
+    static std::optional<std::filesystem::path> preferencesDirectory();
+    static std::optional<std::filesystem::path> temporaryDirectory();
+};
+
+// Sets an environment for the lifetime of the object (tests).
+class ScopedOsEnvironment {
+public:
+    explicit ScopedOsEnvironment(OsEnvironment environment);
+    ~ScopedOsEnvironment();
+    ScopedOsEnvironment(const ScopedOsEnvironment&) = delete;
+    ScopedOsEnvironment& operator=(const ScopedOsEnvironment&) = delete;
+};
+
+}  // namespace zanvio

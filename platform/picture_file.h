@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace zanvio {
+
+// A picture in memory: rows top to bottom, 4 bytes per pixel (R, G, B, A).
+struct RgbaImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+
+    RgbaImage() = default;
+    RgbaImage(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h * 4, 0) {}
+
+    uint8_t* pixel(int x, int y) { return pixels.data() + (static_cast<size_t>(y) * width + x) * 4; }
+    const uint8_t* pixel(int x, int y) const {
+        return pixels.data() + (static_cast<size_t>(y) * width + x) * 4;
+    }
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
+// Decodes a PNG or JPEG file. Throws ffmpeg::MediaError naming the file when it is not a picture.
+RgbaImage loadPicture(const std::filesystem::path& path);
+
+// Writes an RGBA PNG under a temporary name beside path, then renames it into place, so a failed
+// write leaves nothing behind. Throws ffmpeg::MediaError.
+void writePng(const RgbaImage& image, const std::filesystem::path& path);
+
+// Writes a JPEG (quality 1 best .. 31 worst) the same way.
+void writeJpeg(const RgbaImage& image, const std::filesystem::path& path, int quality = 3);
+
+}  // namespace zanvio
