@@ -130,8 +130,8 @@ std::vector<std::tuple<std::string, int>> everyWarpAtCodesZeroAndTwo() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWarp, RadialWarpReference, ::testing::ValuesIn(everyWarpAtCodesZeroAndTwo()),
-                         [](const auto& info) {
-                             return std::get<0>(info.param) + "_rotation" + std::to_string(std::get<1>(info.param));
+                         [](const auto& testCase) {
+                             return std::get<0>(testCase.param) + "_rotation" + std::to_string(std::get<1>(testCase.param));
                          });
 
 TEST(RadialWarp, CentreFollowsTheInputRotation) {
