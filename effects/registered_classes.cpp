@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "distortions/coordinate_remaps.h"
+#include "distortions/face_point_distortions.h"
 #include "distortions/radial_warps.h"
 #include "effects/catalogue_records.h"
 
@@ -15,6 +17,8 @@ const ClassRegistry& registeredClasses() {
         registry.add("FilterGroup", "", nullptr);
         registry.add<AudioEffect>("AudioEffect", "");
         registerRadialWarps(registry);
+        registerCoordinateRemaps(registry);
+        registerFacePointDistortions(registry);
     });
     return registry;
 }
