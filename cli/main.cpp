@@ -13,7 +13,11 @@ constexpr const char* kUsage =
     "  still --distortion CLASS --in PICTURE --out OUT.png [--rotation CODE]\n"
     "        renders one frame of PICTURE through a distortion\n"
     "  effects\n"
-    "        lists the catalogue: distortions, colour filters and voices\n";
+    "        lists the catalogue: distortions, colour filters and voices\n"
+    "  voice --name NAME --in AUDIO --out OUT.m4a|OUT.wav\n"
+    "        renders AUDIO through a voice's chain of audio units\n"
+    "  voices\n"
+    "        lists the twelve voices with their chains\n";
 
 struct Command {
     const char* name;
@@ -23,6 +27,8 @@ struct Command {
 constexpr Command kCommands[] = {
     {"still", zanvio::cli::runStill},
     {"effects", zanvio::cli::runEffects},
+    {"voice", zanvio::cli::runVoice},
+    {"voices", zanvio::cli::runVoices},
 };
 
 }  // namespace

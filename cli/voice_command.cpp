@@ -1,0 +1,61 @@
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "effects/effects_manager.h"
+#include "platform/audio_file_reader.h"
+#include "platform/audio_file_writer.h"
+#include "voice/voice_presets.h"
+#include "voice/voice_render.h"
+
+namespace zanvio::cli {
+namespace {
+
+const VoicePreset& catalogueVoice(const std::string& name) {
+    const auto& voices = EffectsManager::instance().audioEffects();
+    const bool listed = std::any_of(voices.begin(), voices.end(), [&](const auto& voice) { return voice->name == name; });
+    const VoicePreset* preset = findVoicePreset(name);
+    if (!listed || !preset) {
+        throw UsageError("'" + name + "' is not a voice (zanvio voices lists them)");
+    }
+    return *preset;
+}
+
+}  // namespace
+
+int runVoice(const std::vector<std::string>& words) {
+    const Arguments arguments(words, {"--name", "--in", "--out"}, {});
+    const VoicePreset& preset = catalogueVoice(arguments.required("--name"));
+    const std::filesystem::path input = arguments.required("--in");
+    const std::filesystem::path output = arguments.required("--out");
+    if (!AudioFileWriter::canWrite(output)) {
+        throw UsageError("--out must end in .m4a or .wav");
+    }
+
+    auto source = std::make_shared<AudioFileReader>(input);
+    AudioFileWriter writer(output, source->fileSettings());
+    VoiceRender render(preset, source);
+    const VoiceRenderResult result = render.renderInto(&writer);
+    if (result.failures > 0 || result.framesRendered != source->length()) {
+        throw std::runtime_error("rendering " + input.string() + " through " + preset.name + " failed");
+    }
+    writer.finish();
+    std::printf("%s: %lld frames at %d Hz through %s\n", output.string().c_str(),
+                static_cast<long long>(writer.length()), writer.settings().sampleRate, preset.name.c_str());
+    return 0;
+}
+
+int runVoices(const std::vector<std::string>& words) {
+    const Arguments arguments(words, {}, {});
+    for (const auto& voice : EffectsManager::instance().audioEffects()) {
+        const VoicePreset* preset = findVoicePreset(voice->name);
+        std::printf("%-14s %s\n", voice->name.c_str(), preset ? describeVoiceChain(*preset).c_str() : "(no chain)");
+    }
+    return 0;
+}
+
+}  // namespace zanvio::cli

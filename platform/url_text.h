@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zanvio {
+
+// "file://" and the absolute path, percent-encoded where a URL needs it.
+std::string fileURLText(const std::filesystem::path& path);
+
+// True when text is made only of characters a URL may hold, every '%' starting an escape.
+bool isValidURLText(std::string_view text);
+
+// base with one more path component (percent-encoded, a '/' in it included).
+std::string appendingURLPathComponent(std::string_view base, std::string_view component);
+
+}  // namespace zanvio

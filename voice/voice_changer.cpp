@@ -1,0 +1,107 @@
+#include "voice/voice_changer.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+#include "platform/audio_file_reader.h"
+#include "platform/audio_file_writer.h"
+#include "platform/ffmpeg.h"
+#include "platform/log.h"
+#include "platform/main_queue.h"
+#include "platform/os.h"
+#include "platform/url_text.h"
+#include "voice/voice_presets.h"
+#include "voice/voice_render.h"
+
+namespace zanvio {
+namespace {
+
+const VoicePreset& presetOrNormal(const std::string& voiceName) {
+    if (const VoicePreset* preset = findVoicePreset(voiceName)) {
+        return *preset;
+    }
+    logLine("No voice named \"" + voiceName + "\"; rendering as Normal");
+    return *findVoicePreset("Normal");
+}
+
+int countAudioTracks(const std::filesystem::path& location) {
+    try {
+        const ffmpeg::InputFormat input = ffmpeg::openInput(location.string());
+        return static_cast<int>(std::count_if(input->streams, input->streams + input->nb_streams, [](AVStream* stream) {
+            return stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO;
+        }));
+    } catch (const ffmpeg::MediaError&) {
+        return 0;
+    }
+}
+
+// The delayed report; the extra hop onto the main queue lets work queued for the deadline run first.
+void reportLater(std::optional<std::filesystem::path> location, VoiceChanger::Completion completion) {
+    MainQueue::shared().asyncAfter(VoiceChanger::kCompletionDelay, [location, completion = std::move(completion)] {
+        MainQueue::shared().async([location, completion] {
+            if (location) {
+                logLine("Output " + fileURLText(*location));
+                logFormat("AVAudioEngine offline rendering completed %d", countAudioTracks(*location));
+            }
+            completion(location);
+        });
+    });
+}
+
+// A fresh output file at location, or nothing (logged) when the old one cannot go or the new
+// one cannot be made.
+std::unique_ptr<AudioFileWriter> createOutput(const std::filesystem::path& location, const AudioFileSettings& settings) {
+    try {
+        std::filesystem::remove(location);
+        return std::make_unique<AudioFileWriter>(location, settings);
+    } catch (const std::exception& error) {
+        logLine(std::string("Could not open output audio file, ") + error.what());
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+void VoiceChanger::renderVoice(const std::string& voiceName, const std::filesystem::path& source,
+                               Completion completion) {
+    std::shared_ptr<AudioFileReader> sourceFile;
+    try {
+        sourceFile = std::make_shared<AudioFileReader>(source);
+    } catch (const std::exception& error) {
+        logLine(std::string("Could not open source audio file, ") + error.what());
+        reportLater(std::nullopt, std::move(completion));
+        return;
+    }
+
+    VoiceRender render(presetOrNormal(voiceName), sourceFile);
+
+    const auto documents = OperatingSystem::documentsDirectory();
+    if (!documents) {
+        logLine("Could not find the documents directory; the voice is not rendered");
+        reportLater(std::nullopt, std::move(completion));
+        return;
+    }
+    const std::filesystem::path location = *documents / kOutputFileName;
+    const std::unique_ptr<AudioFileWriter> output = createOutput(location, sourceFile->fileSettings());
+
+    render.renderInto(output.get());
+    if (output) {
+        try {
+            output->finish();
+        } catch (const std::exception& error) {
+            logLine(std::string("render failed, ") + error.what());
+        }
+    }
+    reportLater(location, std::move(completion));
+}
+
+std::optional<std::string> VoiceChanger::previewFileURL(const std::string& voiceName) {
+    const std::string resources = OperatingSystem::resourcesDirectory().string();
+    if (resources.empty() || !isValidURLText(resources)) {
+        return std::nullopt;
+    }
+    return appendingURLPathComponent(resources, voiceName) + ".m4a";
+}
+
+}  // namespace zanvio

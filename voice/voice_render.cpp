@@ -1,0 +1,89 @@
+#include "voice/voice_render.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "platform/log.h"
+#include "voice/voice_chain.h"
+
+namespace zanvio {
+namespace {
+
+void logFailure(const char* text, const std::exception& error) {
+    logLine(std::string(text) + error.what());
+}
+
+}  // namespace
+
+VoiceRenderResult renderOfflineLoop(AudioEngine& engine, int64_t length, AudioFileWriter* output) {
+    AudioBuffer buffer(engine.manualRenderingFormat(), engine.manualRenderingMaximumFrameCount());
+    VoiceRenderResult result;
+    int stalledCalls = 0;
+    while (engine.manualRenderingSampleTime() < length) {
+        const int64_t before = engine.manualRenderingSampleTime();
+        const auto frames = static_cast<uint32_t>(std::min<int64_t>(buffer.frameCapacity(), length - before));
+        try {
+            switch (engine.renderOffline(frames, buffer)) {
+            case AudioRenderStatus::success:
+                if (output) {
+                    try {
+                        output->write(buffer.channels(), buffer.frameLength());
+                    } catch (const std::exception& error) {
+                        logFailure("render failed, ", error);
+                        ++result.failures;
+                    }
+                }
+                break;
+            case AudioRenderStatus::insufficientDataFromInputNode:
+            case AudioRenderStatus::cannotDoInCurrentContext:
+                break;
+            case AudioRenderStatus::error:
+                logLine("render failed");
+                ++result.failures;
+                break;
+            default:
+                logLine("render failed UNKNONW");
+                ++result.failures;
+                break;
+            }
+        } catch (const std::exception& error) {
+            logFailure("render failed, ", error);
+            ++result.failures;
+        }
+        stalledCalls = engine.manualRenderingSampleTime() == before ? stalledCalls + 1 : 0;
+        if (stalledCalls == kVoiceRenderStallLimit) {
+            logFormat("render stopped: %d calls in a row rendered nothing", kVoiceRenderStallLimit);
+            break;
+        }
+    }
+    result.framesRendered = engine.manualRenderingSampleTime();
+    return result;
+}
+
+VoiceRender::VoiceRender(const VoicePreset& preset, std::shared_ptr<AudioFileReader> source)
+    : source_(std::move(source)), player_(std::make_shared<AudioPlayerNode>()) {
+    const AudioFormat format = source_->processingFormat();
+    assembleVoiceChain(engine_, player_, preset, format);
+    player_->scheduleFile(source_);
+    try {
+        engine_.enableManualRenderingMode(format, kVoiceRenderMaximumFrames);
+    } catch (const std::exception& error) {
+        logFailure("could not enable manual rendering mode, ", error);
+    }
+    try {
+        engine_.start();
+        player_->play();
+    } catch (const std::exception& error) {
+        logFailure("Could not start engine, ", error);
+    }
+}
+
+VoiceRenderResult VoiceRender::renderInto(AudioFileWriter* output) {
+    const VoiceRenderResult result = renderOfflineLoop(engine_, source_->length(), output);
+    player_->stop();
+    engine_.stop();
+    return result;
+}
+
+}  // namespace zanvio

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/audio_engine.h"
+#include "platform/audio_file_reader.h"
+#include "platform/audio_file_writer.h"
+#include "platform/audio_player_node.h"
+#include "voice/voice_presets.h"
+
+namespace zanvio {
+
+// The largest block one render call asks for.
+constexpr uint32_t kVoiceRenderMaximumFrames = 4096;
+// Render calls in a row that may leave the sample time unmoved before the loop gives up.
+constexpr int kVoiceRenderStallLimit = 3;
+
+struct VoiceRenderResult {
+    int64_t framesRendered = 0;
+    int failures = 0;  // calls or writes that failed
+};
+
+// Renders the engine until its sample time reaches length, each call asking for at most the
+// engine's maximum frame count and the last one for exactly what remains, and writes every
+// rendered block to output when there is one. Failures are logged with the system's fixed
+// texts and the loop goes on, unless the sample time stops moving.
+VoiceRenderResult renderOfflineLoop(AudioEngine& engine, int64_t length, AudioFileWriter* output);
+
+// One source played through one voice in an offline engine. Set-up failures are logged and
+// leave an engine that renders nothing, as the render loop then reports.
+class VoiceRender {
+public:
+    VoiceRender(const VoicePreset& preset, std::shared_ptr<AudioFileReader> source);
+
+    // Renders the source's length, then stops the player and the engine.
+    VoiceRenderResult renderInto(AudioFileWriter* output);
+
+private:
+    std::shared_ptr<AudioFileReader> source_;
+    AudioEngine engine_;
+    std::shared_ptr<AudioPlayerNode> player_;
+};
+
+}  // namespace zanvio
