@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+
+#include "platform/geometry.h"
+
+namespace zanvio::testing {
+
+// A short H.264 movie whose frame i shows a grey level (numberedFrameLevel) in its middle, a blue
+// band over its top eighth and a red band over its bottom eighth.
+void writeNumberedMovie(const std::filesystem::path& path, int frames, int framesPerSecond, ImageSize size);
+
+int numberedFrameLevel(int index);
+// The frame number a grey level of the middle shows (lossy coding moves levels a little).
+int numberedFrameIndex(int level);
+
+// A fresh folder, removed with everything in it at the end of the test.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace zanvio::testing
