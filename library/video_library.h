@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/picture_file.h"
+
+namespace zanvio {
+
+// The notification screens observe to re-list the library, and its user-info key.
+inline constexpr const char* kHomePageDataUpdated = "homePageDataUpdated";
+inline constexpr const char* kNotificationSourceKey = "source";
+
+// The finished videos in display order, as three parallel lists.
+struct VideoLibraryListing {
+    std::vector<RgbaImage> arrPhotos;                    // thumbnails
+    std::vector<std::filesystem::path> arrPhotosURLNames;  // the video files
+    std::vector<std::string> arrPhotoNamePrankletApp;    // their full paths as text
+};
+
+// Lists the documents directory: every file a picture can be taken from, newest first.
+VideoLibraryListing loadVideoLibrary();
+
+// The picture of a video at 1/600 s; nothing (and a log line) when there is none.
+std::optional<RgbaImage> generateThumbnail(const std::filesystem::path& video);
+
+// Removes the documents-directory file named like the video. Returns false, after a log line,
+// when the folder cannot be listed or the file cannot be removed; a file already gone is fine.
+bool deleteVideoFile(const std::filesystem::path& video);
+
+// Display order: names that start with a number before "_" first, largest number first; all
+// other names after them, by name. Hidden names (a leading dot) are dropped.
+std::vector<std::string> sortedLibraryNames(std::vector<std::string> names);
+
+// Where a movie finished at a time goes: "<seconds>_Zanvio.mp4" in the folder, taking the next
+// free second when a movie of that second is already there, so no finished movie is replaced.
+std::filesystem::path finishedMovieLocation(const std::filesystem::path& documents, int64_t secondsSince1970);
+
+}  // namespace zanvio
