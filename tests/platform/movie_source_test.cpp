@@ -8,7 +8,7 @@
 #include "platform/movie_source.h"
 #include "platform/picture_sources.h"
 #include "platform/processing_queue.h"
-#include "tests/support/media_fixtures.h"
+#include "tests/support/movie_fixture.h"
 
 namespace zanvio {
 namespace {

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <array>
 #include <filesystem>
-#include <functional>
 
 #include "platform/geometry.h"
-#include "platform/picture_file.h"
 
 namespace zanvio::testing {
 
@@ -16,11 +13,6 @@ void writeNumberedMovie(const std::filesystem::path& path, int frames, int frame
 int numberedFrameLevel(int index);
 // The frame number a grey level of the middle shows (lossy coding moves levels a little).
 int numberedFrameIndex(int level);
-
-// A 512x512 lookup picture (8x8 tiles of a 64-step cube) whose entry for the colour (r, g, b)
-// in 0..1 is grade(r, g, b); the identity grade gives the identity lookup.
-using ColourGrade = std::function<std::array<double, 3>(double r, double g, double b)>;
-RgbaImage lookupPicture(const ColourGrade& grade);
 
 // A fresh folder, removed with everything in it at the end of the test.
 class TemporaryFolder {
