@@ -9,6 +9,7 @@ namespace zanvio::cli {
 // words throw UsageError, failures of files and media throw their own errors.
 int runStill(const std::vector<std::string>& words);
 int runEffects(const std::vector<std::string>& words);
+int runSheet(const std::vector<std::string>& words);
 int runVoice(const std::vector<std::string>& words);
 int runVoices(const std::vector<std::string>& words);
 

@@ -14,6 +14,9 @@ constexpr const char* kUsage =
     "        renders one frame of PICTURE through a distortion\n"
     "  effects\n"
     "        lists the catalogue: distortions, colour filters and voices\n"
+    "  sheet --in PICTURE --out SHEET.png [--back] [--rotation CODE]\n"
+    "        renders an upright portrait PICTURE, fed as the front (or back) camera does, through\n"
+    "        every distortion of the catalogue into one labelled contact sheet\n"
     "  voice --name NAME --in AUDIO --out OUT.m4a|OUT.wav\n"
     "        renders AUDIO through a voice's chain of audio units\n"
     "  voices\n"
@@ -27,6 +30,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"still", zanvio::cli::runStill},
     {"effects", zanvio::cli::runEffects},
+    {"sheet", zanvio::cli::runSheet},
     {"voice", zanvio::cli::runVoice},
     {"voices", zanvio::cli::runVoices},
 };

@@ -4,6 +4,7 @@
 
 #include "distortions/coordinate_remaps.h"
 #include "distortions/face_point_distortions.h"
+#include "distortions/mesh_distortions.h"
 #include "distortions/radial_warps.h"
 #include "effects/catalogue_records.h"
 
@@ -19,6 +20,7 @@ const ClassRegistry& registeredClasses() {
         registerRadialWarps(registry);
         registerCoordinateRemaps(registry);
         registerFacePointDistortions(registry);
+        registerMeshDistortions(registry);
     });
     return registry;
 }

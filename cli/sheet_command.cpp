@@ -1,0 +1,130 @@
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "cli/sheet_font.h"
+#include "effects/effects_manager.h"
+#include "effects/still_render.h"
+#include "platform/picture_file.h"
+#include "platform/rotation.h"
+
+namespace zanvio::cli {
+namespace {
+
+constexpr int kTileWidth = 180;
+constexpr int kTileHeight = 320;
+constexpr int kRenderScale = 2;  // render larger, then average down, so tiles are not aliased
+constexpr int kColumns = 10;
+constexpr int kGap = 8;
+constexpr int kLabelHeight = kGlyphHeight + 8;
+constexpr uint8_t kBackground = 40;
+
+// Averages the source pixels under each destination pixel.
+RgbaImage resize(const RgbaImage& source, int width, int height) {
+    RgbaImage result(width, height);
+    for (int j = 0; j < height; ++j) {
+        const int y0 = j * source.height / height;
+        const int y1 = std::max(y0 + 1, (j + 1) * source.height / height);
+        for (int i = 0; i < width; ++i) {
+            const int x0 = i * source.width / width;
+            const int x1 = std::max(x0 + 1, (i + 1) * source.width / width);
+            int sums[4] = {0, 0, 0, 0};
+            for (int y = y0; y < y1; ++y) {
+                for (int x = x0; x < x1; ++x) {
+                    for (int c = 0; c < 4; ++c) {
+                        sums[c] += source.pixel(x, y)[c];
+                    }
+                }
+            }
+            const int count = (x1 - x0) * (y1 - y0);
+            for (int c = 0; c < 4; ++c) {
+                result.pixel(i, j)[c] = static_cast<uint8_t>(sums[c] / count);
+            }
+        }
+    }
+    return result;
+}
+
+// The buffer a camera announcing `code` delivers for an upright picture: the pipeline's turning
+// for that code brings it back upright.
+RgbaImage cameraBuffer(const RgbaImage& upright, int code) {
+    const bool swapped = rotationSwapsWidthAndHeight(code);
+    RgbaImage buffer(swapped ? upright.height : upright.width, swapped ? upright.width : upright.height);
+    const QuadCoordinates& corners = textureCoordinatesForRotation(code);
+    for (int j = 0; j < upright.height; ++j) {
+        for (int i = 0; i < upright.width; ++i) {
+            const double x = (i + 0.5) / upright.width;
+            const double y = (j + 0.5) / upright.height;
+            // The corner table is affine in the output position.
+            const double u = corners[0] + (corners[2] - corners[0]) * x + (corners[4] - corners[0]) * y;
+            const double v = corners[1] + (corners[3] - corners[1]) * x + (corners[5] - corners[1]) * y;
+            const int bx = std::clamp(static_cast<int>(u * buffer.width), 0, buffer.width - 1);
+            const int by = std::clamp(static_cast<int>(v * buffer.height), 0, buffer.height - 1);
+            std::copy_n(upright.pixel(i, j), 4, buffer.pixel(bx, by));
+        }
+    }
+    return buffer;
+}
+
+// Lays a tile over the sheet background, its transparent parts showing the background.
+void placeTile(RgbaImage& sheet, const RgbaImage& tile, int left, int top) {
+    for (int j = 0; j < std::min(tile.height, kTileHeight); ++j) {
+        for (int i = 0; i < std::min(tile.width, kTileWidth); ++i) {
+            const uint8_t* from = tile.pixel(i, j);
+            uint8_t* to = sheet.pixel(left + i, top + j);
+            for (int c = 0; c < 3; ++c) {
+                to[c] = static_cast<uint8_t>((from[c] * from[3] + kBackground * (255 - from[3])) / 255);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+int runSheet(const std::vector<std::string>& words) {
+    const Arguments arguments(words, {"--in", "--out", "--rotation"}, {"--back"});
+    const std::filesystem::path input = arguments.required("--in");
+    const std::filesystem::path output = arguments.required("--out");
+    const int camera = arguments.flag("--back") ? kRotateRight : kRotateRightFlipVertical;
+    const int rotation = arguments.integer("--rotation", camera, 0, 7);
+
+    const auto& distortions = EffectsManager::instance().distortions();
+    if (distortions.empty()) {
+        throw std::runtime_error("the catalogue lists no distortion");
+    }
+    const RgbaImage upright = resize(loadPicture(input), kTileWidth * kRenderScale, kTileHeight * kRenderScale);
+    const RgbaImage buffer = cameraBuffer(upright, rotation);
+
+    const int count = static_cast<int>(distortions.size());
+    const int rows = (count + kColumns - 1) / kColumns;
+    const int cellWidth = kTileWidth + kGap;
+    const int cellHeight = kTileHeight + kLabelHeight + kGap;
+    RgbaImage sheet(kColumns * cellWidth + kGap, rows * cellHeight + kGap);
+    for (size_t n = 0; n < sheet.pixels.size(); n += 4) {
+        std::fill_n(sheet.pixels.begin() + static_cast<long>(n), 3, kBackground);
+        sheet.pixels[n + 3] = 255;
+    }
+    for (int index = 0; index < count; ++index) {
+        const std::string& className = distortions[static_cast<size_t>(index)]->className;
+        const int left = kGap + index % kColumns * cellWidth;
+        const int top = kGap + index / kColumns * cellHeight;
+        const auto filter = EffectsManager::getGPUFilterClassInstance(className);
+        if (filter) {
+            const RgbaImage frame = renderStill(buffer, filter, rotation);
+            if (!frame.empty()) {
+                placeTile(sheet, resize(frame, frame.width / kRenderScale, frame.height / kRenderScale), left, top);
+            }
+        } else {
+            std::fprintf(stderr, "zanvio sheet: no filter class '%s'\n", className.c_str());
+        }
+        const int labelLeft = left + std::max(0, (kTileWidth - textWidth(className, 1)) / 2);
+        drawText(sheet, labelLeft, top + kTileHeight + 4, className, 1, {230, 230, 230});
+    }
+    writePng(sheet, output);
+    std::printf("%d distortions, rotation %d: %s\n", count, rotation, output.c_str());
+    return 0;
+}
+
+}  // namespace zanvio::cli
