@@ -112,6 +112,32 @@ struct Heart {
     }
 };
 
+// The part of shape a that lies inside shape b (an eyelid inside its eye, a tongue in a mouth).
+template <class A, class B>
+struct Intersection {
+    A a;
+    B b;
+    double distance(Point p) const { return std::max(a.distance(p), b.distance(p)); }
+    Bounds bounds() const { return a.bounds(); }
+};
+
+// A shape made thicker (or thinner, with a negative amount) all round: lips around a mouth.
+template <class S>
+struct Grown {
+    S shape;
+    double by;
+    double distance(Point p) const { return shape.distance(p) - by; }
+    Bounds bounds() const { return shape.bounds().grown(std::max(by, 0.0)); }
+};
+
+// Everything but the shape; meant as the second part of an Intersection, which takes its bounds
+// from the first.
+template <class S>
+struct Outside {
+    S shape;
+    double distance(Point p) const { return -shape.distance(p); }
+};
+
 class Canvas {
 public:
     Canvas(int width, int height, Rgb background = {}) : width_(width), height_(height), pixels_(size_t(width) * height, background) {}
