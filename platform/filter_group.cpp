@@ -38,6 +38,12 @@ void FilterGroup::removeAllTargets() {
     }
 }
 
+void FilterGroup::forceProcessingAtSize(ImageSize size) {
+    for (const auto& filter : members_) {
+        filter->forceProcessingAtSize(size);
+    }
+}
+
 void FilterGroup::setInputSize(ImageSize size, int index) {
     for (const auto& filter : initialFilters_) {
         filter->setInputSize(size, index);

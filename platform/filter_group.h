@@ -25,6 +25,9 @@ public:
     void removeTarget(const std::shared_ptr<FrameTarget>& target) override;
     void removeAllTargets() override;
 
+    // Every member renders at the size.
+    void forceProcessingAtSize(ImageSize size) override;
+
     // FrameTarget: everything goes to each initial filter.
     void setInputSize(ImageSize size, int index) override;
     void setInputFramebuffer(FramebufferPtr framebuffer, int index) override;

@@ -59,6 +59,11 @@ private:
 };
 
 // A stage that is both: the common base of shader filters and filter groups.
-class ImageFilter : public FrameSource, public FrameTarget, public Object {};
+class ImageFilter : public FrameSource, public FrameTarget, public Object {
+public:
+    // Renders at this pixel size whatever the input size; an empty size returns to the input's.
+    // Takes effect on the processing queue, between frames.
+    virtual void forceProcessingAtSize(ImageSize size) = 0;
+};
 
 }  // namespace zanvio

@@ -119,7 +119,14 @@ void ShaderFilter::applyUniforms() {
     }
 }
 
+void ShaderFilter::forceProcessingAtSize(ImageSize size) {
+    ProcessingQueue::shared().runSync([&] { forcedSize_ = size; });
+}
+
 ImageSize ShaderFilter::outputFrameSize() const {
+    if (!forcedSize_.empty()) {
+        return forcedSize_;
+    }
     return rotationSwapsWidthAndHeight(inputRotation_) ? ImageSize{inputSize_.height, inputSize_.width} : inputSize_;
 }
 

@@ -37,11 +37,15 @@ public:
 
     int inputRotation() const { return inputRotation_; }
     ImageSize inputSize() const { return inputSize_; }
-    // The input size, with width and height swapped for rotations that turn by 90 degrees.
+    // The forced processing size when one is set; otherwise the input size, with width and
+    // height swapped for rotations that turn by 90 degrees.
     ImageSize outputFrameSize() const;
     bool isValid() const;
 
     void setBackgroundColor(float red, float green, float blue, float alpha);
+
+    // ImageFilter
+    void forceProcessingAtSize(ImageSize size) override;
 
     // FrameTarget
     void setInputSize(ImageSize size, int index) override;
@@ -77,6 +81,7 @@ private:
     std::map<std::string, int, std::less<>> locations_;
     int inputRotation_ = kNoRotation;
     ImageSize inputSize_;
+    ImageSize forcedSize_;
     ImageSize preparedSize_;
     FramebufferPtr inputFramebuffer_;
     FramebufferPtr outputFramebuffer_;
