@@ -50,8 +50,9 @@ Recipe recipeOf(std::optional<DistortionPreset> preset) {
         recipe.ringSweepDepth = 35.0f;
         recipe.ringSweepRate = 0.4f;
         recipe.echoTimes[0] = 0.007f;
-        recipe.echoGains[0] = 0.6f;
-        recipe.driveDecibels = 3.0f;
+        recipe.echoGains[0] = 1.0f;
+        recipe.echoFeedback = 0.6f;
+        recipe.driveDecibels = 6.0f;
         break;
     }
     return recipe;
@@ -122,12 +123,14 @@ float DistortionUnit::processSample(ChannelState& state, float input, float driv
         x *= static_cast<float>(std::sin(kTwoPi * state.ringPhase));
     }
 
-    state.echoes.write(x);
+    float echoes = 0.0f;
     for (size_t tap = 0; tap < kTaps; ++tap) {
         if (echoDelays_[tap] > 0) {
-            x += recipe.echoGains[tap] * state.echoes.read(echoDelays_[tap] + 1);
+            echoes += recipe.echoGains[tap] * state.echoes.read(echoDelays_[tap]);
         }
     }
+    state.echoes.write(x + recipe.echoFeedback * echoes);
+    x += echoes;
 
     x = state.highCut.process(state.lowCut.process(x));
 

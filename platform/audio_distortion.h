@@ -46,6 +46,7 @@ public:
         float ringSweepRate = 0.0f;     // Hz of that wandering
         float echoTimes[4] = {};        // seconds; 0 is an unused tap
         float echoGains[4] = {};
+        float echoFeedback = 0.0f;      // of the taps' sum into the echo line: rings like metal
         float lowCut = 0.0f;            // Hz; 0 leaves the band open
         float highCut = 0.0f;
         float crackle = 0.0f;           // 0 to 1

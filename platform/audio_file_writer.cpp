@@ -115,10 +115,18 @@ public:
             context.bit_rate = settings.bitRate > 0 ? std::min(settings.bitRate, ceiling)
                                                     : kDefaultAacBitRatePerChannel * settings.channelCount;
         }
+        AVDictionary* options = nullptr;
+        if (settings.codec == AudioCodec::aac) {
+            // The default two-loop search costs several times the whole voice render; the fast
+            // coder sounds the same on speech at these rates.
+            av_dict_set(&options, "aac_coder", "fast", 0);
+        }
         if (output_->oformat->flags & AVFMT_GLOBALHEADER) {
             context.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         }
-        ffmpeg::check(avcodec_open2(&context, codec, nullptr), "cannot open the encoder for " + name);
+        const int opened = avcodec_open2(&context, codec, &options);
+        av_dict_free(&options);
+        ffmpeg::check(opened, "cannot open the encoder for " + name);
         frameSize_ = context.frame_size > 0 ? context.frame_size : kPcmFrameSize;
         shortLastFrame_ = context.frame_size <= 0 || (codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME);
 

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "effects/effects_manager.h"
+#include "platform/log.h"
+#include "platform/main_queue.h"
+#include "platform/os.h"
+#include "tests/platform/audio_test_support.h"
+#include "voice/voice_changer.h"
+
+namespace zanvio {
+namespace {
+
+using namespace audiotest;
+
+constexpr int kRate = 48000;
+
+class VoiceChangerTest : public ::testing::Test {
+protected:
+    void SetUp() override { MainQueue::setShared(queue_); }
+    void TearDown() override { MainQueue::setShared(nullptr); }
+
+    fs::path documents() const { return folder_ / "home" / "Documents"; }
+    fs::path output() const { return documents() / "mixLoopProcessed.m4a"; }
+
+    fs::path source(double seconds) {
+        return writeMono(folder_ / "recording.m4a", sine(330.0, seconds, kRate), kRate, AudioCodec::aac);
+    }
+
+    // Renders and returns every location the completion received.
+    std::vector<std::optional<fs::path>> render(const std::string& voice, const fs::path& from) {
+        std::vector<std::optional<fs::path>> reported;
+        VoiceChanger::renderVoice(voice, from, [&reported](std::optional<fs::path> location) {
+            reported.push_back(std::move(location));
+        });
+        queue_->advance(VoiceChanger::kCompletionDelay - 0.01);
+        EXPECT_TRUE(reported.empty()) << "reported before the delay";
+        queue_->advance(60.0);
+        return reported;
+    }
+
+    ScratchFolder folder_;
+    std::shared_ptr<VirtualClockQueue> queue_ = std::make_shared<VirtualClockQueue>();
+    ScopedOsEnvironment environment_{OsEnvironment{folder_ / "home", folder_ / "resources", "x86_64", 2}};
+    LogCapture log_;
+};
+
+TEST_F(VoiceChangerTest, RendersTheRecordingAndReportsOnceAfterFiveSeconds) {
+    const fs::path recording = source(10000.0 / kRate);
+    const auto reported = render("Chipmunk", recording);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0], output());
+    EXPECT_NEAR(static_cast<double>(AudioFileReader(output()).length()), 10000.0, 1024.0);
+    EXPECT_EQ(log_.lines(), (std::vector<std::string>{"Output file://" + output().string(),
+                                                      "AVAudioEngine offline rendering completed 1"}));
+    EXPECT_EQ(fs::directory_iterator(documents())->path(), output()) << "no temporary file is left";
+}
+
+TEST_F(VoiceChangerTest, ReplacesThePreviousResult) {
+    fs::create_directories(documents());
+    writeMono(output(), sine(1000.0, 3.0, kRate), kRate, AudioCodec::aac);
+    ASSERT_EQ(render("Normal", source(0.5)).size(), 1u);
+    const std::vector<float> result = readMono(output());
+    EXPECT_NEAR(static_cast<double>(result.size()), 0.5 * kRate, 1024.0);
+    EXPECT_NEAR(toneFrequency(result, kRate, 0.1, 0.4), 330.0, 2.0);
+}
+
+TEST_F(VoiceChangerTest, ZeroLengthRecordingGivesAnEmptyFile) {
+    const auto reported = render("Robot", writeMono(folder_ / "silent.wav", {}, kRate));
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0], output());
+    EXPECT_TRUE(fs::exists(output()));
+    EXPECT_TRUE(log_.contains("AVAudioEngine offline rendering completed 0"));
+}
+
+TEST_F(VoiceChangerTest, OutputThatCannotBeReplacedStillReportsTheLocation) {
+    fs::create_directories(output() / "in the way");
+    const auto reported = render("Cave", source(0.2));
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0], output());
+    EXPECT_TRUE(log_.lines().front().starts_with("Could not open output audio file, ")) << log_.lines().front();
+}
+
+TEST_F(VoiceChangerTest, UnreadableRecordingReportsNoLocation) {
+    const auto reported = render("Cave", folder_ / "missing.m4a");
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_FALSE(reported[0]);
+    ASSERT_EQ(log_.lines().size(), 1u);
+    EXPECT_TRUE(log_.lines()[0].starts_with("Could not open source audio file, ")) << log_.lines()[0];
+}
+
+TEST_F(VoiceChangerTest, NoDocumentsDirectoryReportsNoLocation) {
+    const fs::path recording = source(0.2);
+    ScopedOsEnvironment homeless(OsEnvironment{{}, folder_ / "resources", "x86_64", 2});
+    const auto reported = render("Alien", recording);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_FALSE(reported[0]);
+}
+
+TEST_F(VoiceChangerTest, UnlistedNameRendersAsNormal) {
+    const auto reported = render("normal", source(0.5));
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(log_.lines().front(), "No voice named \"normal\"; rendering as Normal");
+    EXPECT_NEAR(toneFrequency(readMono(output()), kRate, 0.1, 0.4), 330.0, 2.0);
+}
+
+struct PreviewCase {
+    const char* resources;
+    const char* name;
+    std::optional<std::string> url;
+};
+
+TEST(VoicePreview, SampleURLComesFromTheResourcePathAsURLText) {
+    const PreviewCase cases[] = {
+        {"/opt/zanvio/resources", "Chipmunk", "/opt/zanvio/resources/Chipmunk.m4a"},
+        {"/opt/zanvio/resources/", "Space Cadet", "/opt/zanvio/resources/Space%20Cadet.m4a"},
+        {"", "Chipmunk", std::nullopt},
+        {"/home/me/my resources", "Chipmunk", std::nullopt},
+    };
+    for (const PreviewCase& preview : cases) {
+        ScopedOsEnvironment environment(OsEnvironment{"/home/me", preview.resources, "x86_64", 2});
+        EXPECT_EQ(VoiceChanger::previewFileURL(preview.name), preview.url) << preview.resources;
+    }
+}
+
+TEST(VoicePreview, EveryCatalogueVoiceHasASpokenSample) {
+    for (const auto& voice : EffectsManager::instance().audioEffects()) {
+        const auto url = VoiceChanger::previewFileURL(voice->name);
+        ASSERT_TRUE(url) << voice->name;
+        const AudioFileReader sample(*url);
+        EXPECT_GT(sample.length(), sample.processingFormat().sampleRate) << voice->name << ": at least a second";
+    }
+}
+
+}  // namespace
+}  // namespace zanvio
