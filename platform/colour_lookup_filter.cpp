@@ -6,7 +6,6 @@ namespace {
 constexpr const char* kLookupShader = R"(
 precision highp float;
 varying highp vec2 textureCoordinate;
-varying highp vec2 textureCoordinate2;
 uniform sampler2D inputImageTexture;
 uniform sampler2D inputImageTexture2;
 

@@ -87,23 +87,30 @@ void TwoInputFilter::newFrameReady(MediaTime time, int index) {
 
 void TwoInputFilter::render() {
     received_ = still_;
-    // An invalid program never found the overlay attribute.
-    if (!overlayFramebuffer_ || overlayCoordinateAttribute_ < 0) {
+    if (!overlayFramebuffer_) {
         inputFramebuffer().reset();
         return;
     }
-    const auto attribute = static_cast<GLuint>(overlayCoordinateAttribute_);
-    program().use();
-    glActiveTexture(GL_TEXTURE0 + kOverlayTextureUnit);
-    glBindTexture(GL_TEXTURE_2D, overlayFramebuffer_->texture());
-    glUniform1i(overlayTextureUniform_, kOverlayTextureUnit);
-    // Back to the base's unit, so that a framebuffer created for the output binds there.
-    glActiveTexture(GL_TEXTURE2);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glEnableVertexAttribArray(attribute);
-    glVertexAttribPointer(attribute, 2, GL_FLOAT, GL_FALSE, 0, textureCoordinatesForRotation(overlayRotation_).data());
+    if (isValid()) {
+        program().use();
+        glActiveTexture(GL_TEXTURE0 + kOverlayTextureUnit);
+        glBindTexture(GL_TEXTURE_2D, overlayFramebuffer_->texture());
+        glUniform1i(overlayTextureUniform_, kOverlayTextureUnit);
+        // Back to the base's unit, so that a framebuffer created for the output binds there.
+        glActiveTexture(GL_TEXTURE2);
+    }
+    // A shader that looks the overlay up by other means (a lookup table) has no such attribute.
+    const bool overlayCoordinates = overlayCoordinateAttribute_ >= 0;
+    if (overlayCoordinates) {
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glEnableVertexAttribArray(static_cast<GLuint>(overlayCoordinateAttribute_));
+        glVertexAttribPointer(static_cast<GLuint>(overlayCoordinateAttribute_), 2, GL_FLOAT, GL_FALSE, 0,
+                              textureCoordinatesForRotation(overlayRotation_).data());
+    }
     renderToTexture(kFullFrameQuad.data(), textureCoordinatesFor(inputRotation()).data(), 4, GL_TRIANGLE_STRIP);
-    glDisableVertexAttribArray(attribute);
+    if (overlayCoordinates) {
+        glDisableVertexAttribArray(static_cast<GLuint>(overlayCoordinateAttribute_));
+    }
     if (!still_[1]) {
         overlayFramebuffer_.reset();
     }
