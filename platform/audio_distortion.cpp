@@ -135,14 +135,14 @@ float DistortionUnit::processSample(ChannelState& state, float input, float driv
     x = state.highCut.process(state.lowCut.process(x));
 
     if (recipe.crackle > 0.0f) {
-        // Sparse spikes whose strength follows the voice, with a faint floor of static.
+        // Sparse spikes whose strength follows the voice, so pauses stay quiet.
         state.envelope += 0.002f * (std::fabs(x) - state.envelope);
         state.noise ^= state.noise << 13;
         state.noise ^= state.noise >> 17;
         state.noise ^= state.noise << 5;
         const float white = static_cast<float>(state.noise) / 2147483648.0f - 1.0f;
         const float spike = white * white * white * white * white;
-        x += recipe.crackle * (0.02f + 2.0f * state.envelope) * spike;
+        x += recipe.crackle * 2.0f * state.envelope * spike;
     }
 
     // Soft clipper; the square-root make-up keeps a heavy drive from simply getting louder.
