@@ -39,10 +39,10 @@ struct FifoDeleter {
 // Decodes one file's first sound stream into planar float frames.
 class AudioFileReader::Decoder {
 public:
-    explicit Decoder(const std::filesystem::path& path)
+    Decoder(const std::filesystem::path& path, int stream)
         : path_(path.string()), input_(ffmpeg::openInput(path_)), packet_(ffmpeg::allocatePacket()),
           frame_(ffmpeg::allocateFrame()) {
-        streamIndex_ = av_find_best_stream(input_.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        streamIndex_ = av_find_best_stream(input_.get(), AVMEDIA_TYPE_AUDIO, stream, -1, nullptr, 0);
         if (streamIndex_ < 0) {
             throw ffmpeg::MediaError("no sound in " + path_);
         }
@@ -114,14 +114,14 @@ struct AudioFileReader::Conversion {
     }
 };
 
-AudioFileReader::AudioFileReader(const std::filesystem::path& path) {
+AudioFileReader::AudioFileReader(const std::filesystem::path& path, int stream) {
     {
-        Decoder counter(path);
+        Decoder counter(path, stream);
         while (const AVFrame* frame = counter.next()) {
             length_ += frame->nb_samples;
         }
     }
-    decoder_ = std::make_unique<Decoder>(path);
+    decoder_ = std::make_unique<Decoder>(path, stream);
     const AVCodecContext& codec = decoder_->codec();
     const auto channels = static_cast<uint32_t>(codec.ch_layout.nb_channels);
     format_ = AudioFormat{static_cast<double>(codec.sample_rate), channels};

@@ -14,7 +14,9 @@ namespace zanvio {
 // throws ffmpeg::MediaError here rather than half-way through a render.
 class AudioFileReader {
 public:
-    explicit AudioFileReader(const std::filesystem::path& path);
+    // stream picks one sound stream of the file by its index (a movie's second sound track);
+    // -1 takes the file's main sound stream.
+    explicit AudioFileReader(const std::filesystem::path& path, int stream = -1);
     ~AudioFileReader();
     AudioFileReader(const AudioFileReader&) = delete;
     AudioFileReader& operator=(const AudioFileReader&) = delete;

@@ -60,8 +60,13 @@ ffmpeg::CodecContext createEncoder(const AVCodec* codec, const AVFormatContext& 
 
 MediaEncoder::MediaEncoder(std::filesystem::path path, std::optional<VideoTrackSettings> video,
                            std::optional<AudioTrackSettings> audio)
+    : MediaEncoder(std::move(path), std::move(video),
+                   audio ? std::vector<AudioTrackSettings>{*audio} : std::vector<AudioTrackSettings>{}) {}
+
+MediaEncoder::MediaEncoder(std::filesystem::path path, std::optional<VideoTrackSettings> video,
+                           std::vector<AudioTrackSettings> audioTracks)
     : path_(std::move(path)) {
-    if (!video && !audio) {
+    if (!video && audioTracks.empty()) {
         throw ffmpeg::MediaError("nothing to encode into " + path_.string());
     }
     temporary_ = reserveTemporary(path_);
@@ -71,8 +76,8 @@ MediaEncoder::MediaEncoder(std::filesystem::path path, std::optional<VideoTrackS
         if (video) {
             openVideo(*video);
         }
-        if (audio) {
-            openAudio(*audio);
+        for (const AudioTrackSettings& audio : audioTracks) {
+            openAudio(audio);
         }
         ffmpeg::check(avio_open(&container_->pb, temporary_.c_str(), AVIO_FLAG_WRITE), "cannot write " + path_.string());
         AVDictionary* options = nullptr;
@@ -156,8 +161,9 @@ void MediaEncoder::openAudio(const AudioTrackSettings& settings) {
     if (!codec) {
         throw ffmpeg::MediaError("no AAC encoder");
     }
-    audio_.codec = createEncoder(codec, *container_);
-    AVCodecContext& context = *audio_.codec;
+    AudioTrack& audio = audio_.emplace_back();
+    audio.track.codec = createEncoder(codec, *container_);
+    AVCodecContext& context = *audio.track.codec;
     context.sample_fmt = AV_SAMPLE_FMT_FLTP;
     context.sample_rate = settings.sampleRate;
     context.bit_rate = settings.bitRate;
@@ -165,20 +171,29 @@ void MediaEncoder::openAudio(const AudioTrackSettings& settings) {
     av_channel_layout_default(&context.ch_layout, settings.channels);
     ffmpeg::check(avcodec_open2(&context, codec, nullptr), "cannot open the AAC encoder");
 
-    audio_.stream = avformat_new_stream(container_.get(), nullptr);
-    if (!audio_.stream) {
+    audio.track.stream = avformat_new_stream(container_.get(), nullptr);
+    if (!audio.track.stream) {
         throw ffmpeg::MediaError("out of memory for a stream");
     }
-    audio_.stream->time_base = context.time_base;
-    ffmpeg::check(avcodec_parameters_from_context(audio_.stream->codecpar, &context), "cannot describe sound");
+    audio.track.stream->time_base = context.time_base;
+    ffmpeg::check(avcodec_parameters_from_context(audio.track.stream->codecpar, &context), "cannot describe sound");
 
-    audioFrame_ = ffmpeg::allocateFrame();
-    audioFrame_->format = AV_SAMPLE_FMT_FLTP;
-    audioFrame_->nb_samples = context.frame_size;
-    audioFrame_->sample_rate = settings.sampleRate;
-    ffmpeg::check(av_channel_layout_copy(&audioFrame_->ch_layout, &context.ch_layout), "cannot set channels");
-    ffmpeg::check(av_frame_get_buffer(audioFrame_.get(), 0), "cannot allocate a sound frame");
+    audio.frame = ffmpeg::allocateFrame();
+    audio.frame->format = AV_SAMPLE_FMT_FLTP;
+    audio.frame->nb_samples = context.frame_size;
+    audio.frame->sample_rate = settings.sampleRate;
+    ffmpeg::check(av_channel_layout_copy(&audio.frame->ch_layout, &context.ch_layout), "cannot set channels");
+    ffmpeg::check(av_frame_get_buffer(audio.frame.get(), 0), "cannot allocate a sound frame");
 }
+
+MediaEncoder::AudioTrack& MediaEncoder::audioTrack(size_t track) {
+    if (track >= audio_.size()) {
+        throw ffmpeg::MediaError(path_.filename().string() + " has no sound track " + std::to_string(track));
+    }
+    requireOpen(audio_[track].track, "sound");
+    return audio_[track];
+}
+
 
 void MediaEncoder::writeVideoFrame(const RgbaImage& frame) {
     requireOpen(video_, "pictures");
@@ -216,32 +231,36 @@ void MediaEncoder::encodeVideo(const RgbaImage& frame, int64_t pts) {
     ++framesWritten_;
 }
 
-void MediaEncoder::writeAudio(std::span<const float> interleaved) {
-    requireOpen(audio_, "sound");
-    const size_t frameSamples = static_cast<size_t>(audio_.codec->frame_size * audio_.codec->ch_layout.nb_channels);
-    pendingSamples_.insert(pendingSamples_.end(), interleaved.begin(), interleaved.end());
+void MediaEncoder::writeAudio(size_t track, std::span<const float> interleaved) {
+    AudioTrack& audio = audioTrack(track);
+    const AVCodecContext& codec = *audio.track.codec;
+    const size_t frameSamples = static_cast<size_t>(codec.frame_size * codec.ch_layout.nb_channels);
+    std::vector<float>& pending = audio.pendingSamples;
+    pending.insert(pending.end(), interleaved.begin(), interleaved.end());
     size_t offset = 0;
-    for (; pendingSamples_.size() - offset >= frameSamples; offset += frameSamples) {
-        encodeAudioFrame(pendingSamples_.data() + offset, audio_.codec->frame_size);
+    for (; pending.size() - offset >= frameSamples; offset += frameSamples) {
+        encodeAudioFrame(audio, pending.data() + offset, codec.frame_size);
     }
-    pendingSamples_.erase(pendingSamples_.begin(), pendingSamples_.begin() + static_cast<std::ptrdiff_t>(offset));
+    pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
-void MediaEncoder::encodeAudioFrame(const float* interleaved, int sampleCount) {
-    ffmpeg::check(av_frame_make_writable(audioFrame_.get()), "cannot reuse a sound frame");
-    const int channels = audio_.codec->ch_layout.nb_channels;
+void MediaEncoder::encodeAudioFrame(AudioTrack& audio, const float* interleaved, int sampleCount) {
+    AVFrame& frame = *audio.frame;
+    const AVCodecContext& codec = *audio.track.codec;
+    ffmpeg::check(av_frame_make_writable(&frame), "cannot reuse a sound frame");
+    const int channels = codec.ch_layout.nb_channels;
     // A short last frame is padded with silence unless the encoder takes it as it is.
-    const bool mayShorten = audio_.codec->codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME;
-    audioFrame_->nb_samples = mayShorten ? sampleCount : audio_.codec->frame_size;
+    const bool mayShorten = codec.codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME;
+    frame.nb_samples = mayShorten ? sampleCount : codec.frame_size;
     for (int channel = 0; channel < channels; ++channel) {
-        auto* plane = reinterpret_cast<float*>(audioFrame_->data[channel]);
-        for (int i = 0; i < audioFrame_->nb_samples; ++i) {
+        auto* plane = reinterpret_cast<float*>(frame.data[channel]);
+        for (int i = 0; i < frame.nb_samples; ++i) {
             plane[i] = i < sampleCount ? interleaved[i * channels + channel] : 0.0f;
         }
     }
-    audioFrame_->pts = samplesEncoded_;
-    samplesEncoded_ += audioFrame_->nb_samples;
-    drain(audio_, audioFrame_.get());
+    frame.pts = audio.samplesEncoded;
+    audio.samplesEncoded += frame.nb_samples;
+    drain(audio.track, &frame);
 }
 
 void MediaEncoder::drain(Track& track, const AVFrame* frame) {
@@ -262,13 +281,14 @@ void MediaEncoder::finish() {
     if (finished_) {
         return;
     }
-    if (audio_.codec) {
-        const auto channels = static_cast<size_t>(audio_.codec->ch_layout.nb_channels);
-        if (!pendingSamples_.empty()) {
-            encodeAudioFrame(pendingSamples_.data(), static_cast<int>(pendingSamples_.size() / channels));
-            pendingSamples_.clear();
+    for (AudioTrack& audio : audio_) {
+        const auto channels = static_cast<size_t>(audio.track.codec->ch_layout.nb_channels);
+        if (!audio.pendingSamples.empty()) {
+            encodeAudioFrame(audio, audio.pendingSamples.data(),
+                             static_cast<int>(audio.pendingSamples.size() / channels));
+            audio.pendingSamples.clear();
         }
-        drain(audio_, nullptr);
+        drain(audio.track, nullptr);
     }
     if (video_.codec) {
         drain(video_, nullptr);

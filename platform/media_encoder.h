@@ -39,6 +39,10 @@ class MediaEncoder {
 public:
     MediaEncoder(std::filesystem::path path, std::optional<VideoTrackSettings> video,
                  std::optional<AudioTrackSettings> audio);
+    // Several sound tracks, kept apart in the file (a composed movie keeps voice and filter sound
+    // as their own tracks).
+    MediaEncoder(std::filesystem::path path, std::optional<VideoTrackSettings> video,
+                 std::vector<AudioTrackSettings> audioTracks);
     ~MediaEncoder();
     MediaEncoder(const MediaEncoder&) = delete;
     MediaEncoder& operator=(const MediaEncoder&) = delete;
@@ -51,7 +55,8 @@ public:
     bool writeVideoFrame(const RgbaImage& frame, MediaTime time);
 
     // Appends interleaved samples (channels per sample frame) at the track's sample rate.
-    void writeAudio(std::span<const float> interleaved);
+    void writeAudio(std::span<const float> interleaved) { writeAudio(0, interleaved); }
+    void writeAudio(size_t track, std::span<const float> interleaved);
 
     // Flushes both encoders, completes the container and moves the file into place.
     void finish();
@@ -63,12 +68,19 @@ private:
         ffmpeg::CodecContext codec;
         AVStream* stream = nullptr;
     };
+    struct AudioTrack {
+        Track track;
+        ffmpeg::Frame frame;
+        int64_t samplesEncoded = 0;
+        std::vector<float> pendingSamples;  // interleaved, less than one encoder frame
+    };
 
     void openVideo(const VideoTrackSettings& settings);
     void openAudio(const AudioTrackSettings& settings);
+    AudioTrack& audioTrack(size_t track);
     void requireOpen(const Track& track, const char* what) const;
     void encodeVideo(const RgbaImage& frame, int64_t pts);
-    void encodeAudioFrame(const float* interleaved, int sampleCount);
+    void encodeAudioFrame(AudioTrack& audio, const float* interleaved, int sampleCount);
     // Sends a frame (or the end marker) and writes every packet the encoder hands back.
     void drain(Track& track, const AVFrame* frame);
     void discardTemporary();
@@ -77,15 +89,12 @@ private:
     std::filesystem::path temporary_;
     ffmpeg::OutputFormat container_;
     Track video_;
-    Track audio_;
+    std::vector<AudioTrack> audio_;
     ffmpeg::ScaleContext scaler_;
     ffmpeg::Frame videoFrame_;
-    ffmpeg::Frame audioFrame_;
     ffmpeg::Packet packet_;
     int64_t framesWritten_ = 0;
     int64_t lastVideoPts_ = INT64_MIN;
-    int64_t samplesEncoded_ = 0;
-    std::vector<float> pendingSamples_;  // interleaved, less than one encoder frame
     bool finished_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/movie_decoder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -99,10 +100,15 @@ void MovieDecoder::rewind() {
     lookaheadPending_ = false;
 }
 
-void MovieDecoder::decodeFrameAt(double seconds) {
-    double time = duration_ > 0 ? std::fmod(seconds, duration_) : 0.0;
-    if (time < 0) {
-        time += duration_;
+void MovieDecoder::decodeFrameAt(double seconds, bool repeat) {
+    double time = 0.0;
+    if (!repeat) {
+        time = std::clamp(seconds, 0.0, std::max(duration_, 0.0));
+    } else if (duration_ > 0) {
+        time = std::fmod(seconds, duration_);
+        if (time < 0) {
+            time += duration_;
+        }
     }
     const auto target = startPts_ + static_cast<int64_t>(std::floor(time / av_q2d(timeBase_)));
     ffmpeg::check(av_seek_frame(input_.get(), stream_, target, AVSEEK_FLAG_BACKWARD), "cannot seek in " + path_.string());

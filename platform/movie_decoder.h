@@ -30,9 +30,10 @@ public:
 
     // Back to the first frame.
     void rewind();
-    // Decodes the frame shown at a time, the movie repeating: the last frame starting at or
-    // before the time, wrapped into the movie's duration.
-    void decodeFrameAt(double seconds);
+    // Decodes the frame shown at a time: the last frame starting at or before the time. With
+    // repeat the movie loops (the time wraps into its duration); without, the time is clamped to
+    // it, so the end of the movie gives its last frame.
+    void decodeFrameAt(double seconds, bool repeat = true);
 
 private:
     // Decodes the next frame into target; false at the end.
