@@ -35,9 +35,10 @@ using namespace zanvio;
 
 constexpr double kSpeechSeconds = 10.0;
 
-// sox effects that come closest to each voice's units.
+// sox effects that come closest to each voice's units. Normal's unshifted time-pitch is a plain
+// copy (sox's own "pitch 0" takes a slow path that would flatter the voice).
 const std::map<std::string, std::vector<std::string>> kSoxChains = {
-    {"Normal", {"pitch", "0"}},
+    {"Normal", {}},
     {"Cave", {"echos", "0.8", "0.7", "500", "0.5", "1000", "0.35", "reverb", "50", "50", "70"}},
     {"Chipmunk", {"pitch", "1500"}},
     {"Mouse", {"pitch", "1000", "tempo", "-s", "1.2"}},
