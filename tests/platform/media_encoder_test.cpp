@@ -3,36 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/ffmpeg.h"
 #include "platform/picture_file.h"
+#include "tests/platform/media_test_support.h"
 
 namespace zanvio {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "zanvio-encoder-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-    size_t entryCount() const { return static_cast<size_t>(std::distance(fs::directory_iterator(path_), {})); }
-
-private:
-    fs::path path_;
-};
+using media_test::ScratchFolder;
 
 // Orange over blue: a swapped channel or a flipped picture shows at once.
 RgbaImage twoBandPicture(int width, int height) {
@@ -48,16 +32,6 @@ RgbaImage twoBandPicture(int width, int height) {
         }
     }
     return image;
-}
-
-std::vector<float> tone(int sampleRate, int channels, double seconds) {
-    std::vector<float> samples;
-    const int count = static_cast<int>(seconds * sampleRate);
-    for (int i = 0; i < count; ++i) {
-        const auto value = static_cast<float>(0.3 * std::sin(2.0 * M_PI * 440.0 * i / sampleRate));
-        samples.insert(samples.end(), static_cast<size_t>(channels), value);
-    }
-    return samples;
 }
 
 struct Case {
@@ -94,7 +68,7 @@ TEST_P(MediaEncoderRoundTrip, ReadsBackWhatWasWritten) {
         }
         if (audio) {
             // In uneven pieces, so samples wait across calls.
-            const std::vector<float> samples = tone(c.sampleRate, c.channels, c.soundSeconds);
+            const std::vector<float> samples = media_test::sine(440.0, c.sampleRate, c.channels, c.soundSeconds);
             const size_t split = samples.size() / 3 / c.channels * c.channels;
             encoder.writeAudio(std::span(samples).first(split));
             encoder.writeAudio(std::span(samples).subspan(split));
@@ -102,7 +76,7 @@ TEST_P(MediaEncoderRoundTrip, ReadsBackWhatWasWritten) {
         encoder.finish();
     }
     ASSERT_TRUE(fs::exists(path));
-    EXPECT_EQ(folder.entryCount(), 1u) << "the temporary file is left behind";
+    EXPECT_EQ(folder.names().size(), 1u) << "the temporary file is left behind";
 
     ffmpeg::InputFormat input = ffmpeg::openInput(path.string());
     const double seconds = static_cast<double>(input->duration) / AV_TIME_BASE;
@@ -177,7 +151,7 @@ TEST(MediaEncoder, UnfinishedOrRefusedWritesLeaveNoFile) {
                  ffmpeg::MediaError);
     EXPECT_THROW(MediaEncoder(folder.path() / "odd.mov", VideoTrackSettings{33, 32}, std::nullopt),
                  ffmpeg::MediaError);
-    EXPECT_EQ(folder.entryCount(), 0u);
+    EXPECT_TRUE(folder.names().empty());
 }
 
 }  // namespace
