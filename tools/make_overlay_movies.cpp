@@ -121,7 +121,7 @@ void drawStatic(Canvas& canvas, double t) {
         const double grain = hash01(static_cast<uint32_t>(x / 2), static_cast<uint32_t>(y / 2), frame);
         const double roll = std::exp(-std::pow((v - band) / 0.07, 2.0));
         const double tear = hash01(static_cast<uint32_t>(y / 3), frame, 77) > 0.985 ? 0.25 : 0.0;
-        const double value = std::pow(grain, 2.2) * (0.42 + 0.3 * roll) + 0.06 * roll + tear * grain;
+        const double value = std::pow(grain, 1.8) * (0.55 + 0.3 * roll) + 0.06 * roll + tear * grain;
         return Rgb{0.92, 0.96, 1.0} * value;
     });
 }
@@ -323,7 +323,7 @@ void drawX(Canvas& canvas, double t) {
         const double inB = smoothstep(halfWidth + 3, halfWidth - 3, std::abs(p.x));
         const double vignette = std::hypot(u - 0.5, (v - 0.5) * 0.75);
         Rgb c = mix(kWhite, magenta, inA) * mix(kWhite, cyan, inB);
-        c = c * mix(kWhite, Rgb{0.55, 0.42, 0.65}, smoothstep(0.25, 0.6, vignette));
+        c = c * mix(kWhite, Rgb{0.72, 0.6, 0.8}, smoothstep(0.25, 0.6, vignette));
         return c * (1.0 - 0.06 * beat);
     });
 }
