@@ -1,0 +1,140 @@
+#include "platform/audio_player.h"
+
+#include <alsa/asoundlib.h>
+
+#include <chrono>
+#include <vector>
+
+#include "platform/audio_file_reader.h"
+
+namespace zanvio {
+namespace {
+
+class AlsaOutput final : public AudioOutput {
+public:
+    explicit AlsaOutput(snd_pcm_t* pcm, int channels) : pcm_(pcm), channels_(channels) {}
+    ~AlsaOutput() override {
+        snd_pcm_drain(pcm_);
+        snd_pcm_close(pcm_);
+    }
+    void write(const float* interleaved, size_t frames) override {
+        while (frames > 0) {
+            const snd_pcm_sframes_t written = snd_pcm_writei(pcm_, interleaved, frames);
+            if (written < 0) {
+                if (snd_pcm_recover(pcm_, static_cast<int>(written), 1) < 0) {
+                    return;
+                }
+                continue;
+            }
+            frames -= static_cast<size_t>(written);
+            interleaved += static_cast<size_t>(written) * static_cast<size_t>(channels_);
+        }
+    }
+    std::string name() const override { return "ALSA default device"; }
+
+private:
+    snd_pcm_t* pcm_;
+    int channels_;
+};
+
+class NullOutput final : public AudioOutput {
+public:
+    explicit NullOutput(int sampleRate) : sampleRate_(sampleRate), next_(std::chrono::steady_clock::now()) {}
+    void write(const float* /*interleaved*/, size_t frames) override {
+        next_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(static_cast<double>(frames) / sampleRate_));
+        std::this_thread::sleep_until(next_);
+    }
+    std::string name() const override { return "no sound device"; }
+
+private:
+    int sampleRate_;
+    std::chrono::steady_clock::time_point next_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioOutput> AudioOutput::open(int sampleRate, int channels) {
+    snd_pcm_t* pcm = nullptr;
+    if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) == 0) {
+        if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_FLOAT_LE, SND_PCM_ACCESS_RW_INTERLEAVED,
+                               static_cast<unsigned>(channels), static_cast<unsigned>(sampleRate), 1, 100000) == 0) {
+            return std::make_unique<AlsaOutput>(pcm, channels);
+        }
+        snd_pcm_close(pcm);
+    }
+    return std::make_unique<NullOutput>(sampleRate);
+}
+
+AudioPlayer::AudioPlayer(std::filesystem::path location) : location_(std::move(location)) {
+    const AudioFileReader probe(location_);
+    sampleRate_ = static_cast<int>(probe.processingFormat().sampleRate);
+    thread_ = std::thread([this] { run(); });
+}
+
+AudioPlayer::~AudioPlayer() {
+    closing_ = true;
+    condition_.notify_all();
+    thread_.join();
+}
+
+void AudioPlayer::play() {
+    playing_ = true;
+    condition_.notify_all();
+}
+
+void AudioPlayer::pause() {
+    playing_ = false;
+}
+
+void AudioPlayer::run() {
+    constexpr uint32_t kChunk = 1024;
+    std::unique_ptr<AudioOutput> output;
+    std::unique_ptr<AudioFileReader> reader;
+    std::vector<std::vector<float>> planes;
+    std::vector<float*> pointers;
+    std::vector<float> interleaved;
+    int loopsPlayed = 0;
+    while (!closing_) {
+        if (!playing_) {
+            std::unique_lock lock(mutex_);
+            condition_.wait(lock, [this] { return playing_ || closing_; });
+            continue;
+        }
+        if (!reader) {
+            reader = std::make_unique<AudioFileReader>(location_);
+            const uint32_t channels = reader->processingFormat().channelCount;
+            planes.assign(channels, std::vector<float>(kChunk));
+            pointers.clear();
+            for (auto& plane : planes) {
+                pointers.push_back(plane.data());
+            }
+            if (!output) {
+                output = AudioOutput::open(sampleRate_, static_cast<int>(channels));
+            }
+        }
+        const uint32_t read = reader->read(pointers.data(), kChunk);
+        if (read == 0) {
+            reader.reset();
+            const int loops = loops_.load();
+            if (loops >= 0 && loopsPlayed >= loops) {
+                playing_ = false;
+                loopsPlayed = 0;
+            } else {
+                ++loopsPlayed;
+            }
+            continue;
+        }
+        const size_t channels = planes.size();
+        interleaved.resize(read * channels);
+        for (uint32_t frame = 0; frame < read; ++frame) {
+            for (size_t channel = 0; channel < channels; ++channel) {
+                interleaved[frame * channels + channel] = planes[channel][frame];
+            }
+        }
+        output->write(interleaved.data(), read);
+        framesPlayed_ += read;
+    }
+}
+
+}  // namespace zanvio

@@ -1,0 +1,146 @@
+#include "platform/camera_device.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/demo_camera_device.h"
+#include "platform/pattern_camera_device.h"
+#include "platform/v4l2_camera_device.h"
+
+namespace zanvio {
+namespace {
+
+std::mutex& registryMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<std::string, std::weak_ptr<CameraDevice>>& openDevices() {
+    static std::map<std::string, std::weak_ptr<CameraDevice>> devices;
+    return devices;
+}
+
+std::string& defaultName() {
+    static std::string name = "demo";
+    return name;
+}
+
+std::shared_ptr<CameraDevice> create(const std::string& name) {
+    if (name == "demo") {
+        return std::make_shared<DemoCameraDevice>();
+    }
+    if (name == "pattern") {
+        return std::make_shared<PatternCameraDevice>();
+    }
+    if (name.starts_with("v4l2:")) {
+        return std::make_shared<V4l2CameraDevice>(name.substr(5));
+    }
+    throw CameraError("unknown camera '" + name + "' (demo, pattern or v4l2:DEVICE)");
+}
+
+}  // namespace
+
+CameraDevice::~CameraDevice() = default;
+
+void CameraDevice::stopCapture() {
+    stopping_ = true;
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) {
+        thread_.join();
+    }
+}
+
+CameraDevice::Subscription CameraDevice::subscribe(FrameHandler frames, SoundHandler sound) {
+    std::lock_guard lock(mutex_);
+    const Subscription subscription = nextSubscription_++;
+    subscribers_[subscription] = std::make_shared<Subscriber>(Subscriber{std::move(frames), std::move(sound)});
+    if (!thread_.joinable()) {
+        stopping_ = false;
+        start_ = std::chrono::steady_clock::now();
+        thread_ = std::thread([this] { capture(); });
+    }
+    return subscription;
+}
+
+void CameraDevice::unsubscribe(Subscription subscription) {
+    std::lock_guard lock(mutex_);
+    subscribers_.erase(subscription);
+}
+
+double CameraDevice::clockSeconds() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+bool CameraDevice::sleepUntil(double seconds) const {
+    // Short naps, so a stop request is seen quickly.
+    while (!stopRequested()) {
+        const double remaining = seconds - clockSeconds();
+        if (remaining <= 0) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::duration<double>(std::min(remaining, 0.02)));
+    }
+    return false;
+}
+
+void CameraDevice::deliverFrame(const std::shared_ptr<const RgbaImage>& frame, MediaTime time) {
+    std::vector<std::shared_ptr<Subscriber>> subscribers;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [id, subscriber] : subscribers_) {
+            subscribers.push_back(subscriber);
+        }
+    }
+    for (const auto& subscriber : subscribers) {
+        subscriber->frames(frame, time);
+    }
+}
+
+void CameraDevice::deliverSound(std::span<const float> interleaved, int sampleRate, int channels, MediaTime time) {
+    std::vector<std::shared_ptr<Subscriber>> subscribers;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [id, subscriber] : subscribers_) {
+            subscribers.push_back(subscriber);
+        }
+    }
+    for (const auto& subscriber : subscribers) {
+        if (subscriber->sound) {
+            subscriber->sound(interleaved, sampleRate, channels, time);
+        }
+    }
+}
+
+std::shared_ptr<CameraDevice> CameraDevice::open(const std::string& name) {
+    std::lock_guard lock(registryMutex());
+    auto& slot = openDevices()[name];
+    if (auto device = slot.lock()) {
+        return device;
+    }
+    auto device = create(name);
+    slot = device;
+    return device;
+}
+
+void CameraDevice::setDefaultDeviceName(const std::string& name) {
+    std::lock_guard lock(registryMutex());
+    defaultName() = name;
+}
+
+std::string CameraDevice::defaultDeviceName() {
+    std::lock_guard lock(registryMutex());
+    return defaultName();
+}
+
+RgbaImage landscapeBufferFromUpright(const RgbaImage& upright) {
+    // Landscape pixel (i, j) shows upright pixel (W - 1 - j, i).
+    RgbaImage landscape(upright.height, upright.width);
+    for (int j = 0; j < landscape.height; ++j) {
+        for (int i = 0; i < landscape.width; ++i) {
+            std::memcpy(landscape.pixel(i, j), upright.pixel(upright.width - 1 - j, i), 4);
+        }
+    }
+    return landscape;
+}
+
+}  // namespace zanvio
