@@ -25,46 +25,67 @@ PixelRect clip(const LayerFrame& frame, const RgbaImage& canvas) {
             std::min(canvas.height, static_cast<int>(std::lround(frame.y + frame.height)))};
 }
 
+bool isOpaque(const RgbaImage& picture) {
+    for (size_t i = 3; i < picture.pixels.size(); i += 4) {
+        if (picture.pixels[i] != 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Blends a picture, stretched over the frame, onto the opaque canvas at an opacity; the picture's
-// own alpha counts too.
-void drawStretched(RgbaImage& canvas, const RgbaImage& picture, const LayerFrame& frame, double opacity) {
+// own alpha counts too. opaque says the picture has no transparent pixel.
+void drawStretched(RgbaImage& canvas, const RgbaImage& picture, const LayerFrame& frame, double opacity, bool opaque) {
     const PixelRect rect = clip(frame, canvas);
     if (rect.x0 >= rect.x1 || rect.y0 >= rect.y1 || picture.empty() || frame.width <= 0 || frame.height <= 0) {
         return;
     }
     const auto weight = static_cast<uint32_t>(std::lround(opacity * 256.0));  // 0..256
-    const double scaleX = picture.width / frame.width;
-    const double scaleY = picture.height / frame.height;
+    const auto originX = static_cast<int>(std::lround(frame.x));
+    const auto originY = static_cast<int>(std::lround(frame.y));
     const bool oneToOne = picture.width == static_cast<int>(std::lround(frame.width)) &&
                           picture.height == static_cast<int>(std::lround(frame.height));
+    if (oneToOne && opaque && weight == 256) {
+        for (int y = rect.y0; y < rect.y1; ++y) {
+            std::memcpy(canvas.pixel(rect.x0, y), picture.pixel(rect.x0 - originX, y - originY),
+                        static_cast<size_t>(rect.x1 - rect.x0) * 4);
+        }
+        return;
+    }
+    // Bilinear sampling at pixel centres in 8-bit fixed point; the columns are the same on every row.
+    const auto columns = static_cast<size_t>(rect.x1 - rect.x0);
+    std::vector<int> left(columns);
+    std::vector<int> right(columns);
+    std::vector<uint32_t> across(columns);
+    const double scaleX = picture.width / frame.width;
+    for (size_t i = 0; i < columns; ++i) {
+        const double sx =
+            std::clamp((rect.x0 + static_cast<double>(i) + 0.5 - frame.x) * scaleX - 0.5, 0.0, picture.width - 1.0);
+        left[i] = static_cast<int>(sx);
+        right[i] = std::min(left[i] + 1, picture.width - 1);
+        across[i] = oneToOne ? 0 : static_cast<uint32_t>((sx - left[i]) * 256.0);
+    }
+    const double scaleY = picture.height / frame.height;
     for (int y = rect.y0; y < rect.y1; ++y) {
         uint8_t* out = canvas.pixel(rect.x0, y);
-        // Bilinear sampling at pixel centres, in 8-bit fixed point.
         const double sy = std::clamp((y + 0.5 - frame.y) * scaleY - 0.5, 0.0, picture.height - 1.0);
         const int row0 = static_cast<int>(sy);
         const int row1 = std::min(row0 + 1, picture.height - 1);
-        const auto fy = static_cast<uint32_t>((sy - row0) * 256.0);
-        for (int x = rect.x0; x < rect.x1; ++x, out += 4) {
+        const auto down = oneToOne ? 0u : static_cast<uint32_t>((sy - row0) * 256.0);
+        const uint8_t* top = picture.pixel(0, row0);
+        const uint8_t* bottom = picture.pixel(0, row1);
+        for (size_t i = 0; i < columns; ++i, out += 4) {
+            const uint8_t* a = top + left[i] * 4;
+            const uint8_t* b = top + right[i] * 4;
+            const uint8_t* c = bottom + left[i] * 4;
+            const uint8_t* d = bottom + right[i] * 4;
+            const uint32_t fx = across[i];
             uint32_t rgba[4];
-            if (oneToOne) {
-                const uint8_t* in = picture.pixel(x - static_cast<int>(std::lround(frame.x)), y - static_cast<int>(std::lround(frame.y)));
-                for (int c = 0; c < 4; ++c) {
-                    rgba[c] = in[c];
-                }
-            } else {
-                const double sx = std::clamp((x + 0.5 - frame.x) * scaleX - 0.5, 0.0, picture.width - 1.0);
-                const int column0 = static_cast<int>(sx);
-                const int column1 = std::min(column0 + 1, picture.width - 1);
-                const auto fx = static_cast<uint32_t>((sx - column0) * 256.0);
-                const uint8_t* a = picture.pixel(column0, row0);
-                const uint8_t* b = picture.pixel(column1, row0);
-                const uint8_t* c = picture.pixel(column0, row1);
-                const uint8_t* d = picture.pixel(column1, row1);
-                for (int k = 0; k < 4; ++k) {
-                    const uint32_t top = a[k] * (256 - fx) + b[k] * fx;
-                    const uint32_t bottom = c[k] * (256 - fx) + d[k] * fx;
-                    rgba[k] = (top * (256 - fy) + bottom * fy + (1u << 15)) >> 16;
-                }
+            for (int k = 0; k < 4; ++k) {
+                const uint32_t upper = a[k] * (256 - fx) + b[k] * fx;
+                const uint32_t lower = c[k] * (256 - fx) + d[k] * fx;
+                rgba[k] = (upper * (256 - down) + lower * down + (1u << 15)) >> 16;
             }
             const uint32_t alpha = (rgba[3] * weight + 127) / 255;  // 0..256
             for (int k = 0; k < 3; ++k) {
@@ -226,6 +247,7 @@ void CompositionVideoRenderer::flatten(const std::shared_ptr<Layer>& layer, std:
     flat.state = *layer;
     flat.parents = parents;
     flat.isVideo = layer.get() == videoLayer;
+    flat.opaqueContents = layer->contents && isOpaque(*layer->contents);
     layers_.push_back(std::move(flat));
     parents.push_back(layers_.size() - 1);
     for (const std::shared_ptr<Layer>& sublayer : layer->sublayers()) {
@@ -277,37 +299,62 @@ const RgbaImage* CompositionVideoRenderer::trackPicture(MediaTime time) {
     return nullptr;
 }
 
+bool CompositionVideoRenderer::coversCanvas(const LayerFrame& frame) const {
+    return frame.x <= 0.0 && frame.y <= 0.0 && frame.x + frame.width >= renderSize_.width &&
+           frame.y + frame.height >= renderSize_.height;
+}
+
 const RgbaImage& CompositionVideoRenderer::renderFrame(int64_t index) {
     const MediaTime time = frameTime(index);
-    const double seconds = time.seconds();
-    clearToBlack(canvas_);
     const LayerFrame whole{0.0, 0.0, static_cast<double>(renderSize_.width), static_cast<double>(renderSize_.height)};
     if (layers_.empty()) {
         if (const RgbaImage* picture = trackPicture(time)) {
-            drawStretched(canvas_, *picture, whole, 1.0);
+            drawStretched(canvas_, *picture, whole, 1.0, true);
+        } else {
+            clearToBlack(canvas_);
         }
-    } else {
-        std::vector<double> opacities(layers_.size());
-        for (size_t i = 0; i < layers_.size(); ++i) {
-            const FlatLayer& layer = layers_[i];
-            opacities[i] = layer.state.presentationOpacity(seconds);
-            // A layer is seen through its ancestors' opacity.
-            double shown = opacities[i];
-            for (size_t parent : layer.parents) {
-                shown *= opacities[parent];
+        repeatEdges(canvas_, renderSize_);
+        return canvas_;
+    }
+    const double seconds = time.seconds();
+    std::vector<double>& shown = opacities_;
+    shown.assign(layers_.size(), 0.0);
+    for (size_t i = 0; i < layers_.size(); ++i) {
+        // A layer is seen through its ancestors' opacity.
+        shown[i] = layers_[i].state.presentationOpacity(seconds);
+        for (size_t parent : layers_[i].parents) {
+            shown[i] *= layers_[parent].state.presentationOpacity(seconds);
+        }
+    }
+    // Nothing under the topmost opaque layer over the whole frame can be seen: start there.
+    size_t first = 0;
+    bool covered = false;
+    for (size_t i = layers_.size(); i-- > 0;) {
+        const FlatLayer& layer = layers_[i];
+        const bool solid = layer.isVideo || (layer.state.contents && layer.opaqueContents);
+        if (solid && shown[i] >= 1.0 && coversCanvas(layer.state.frame)) {
+            first = i;
+            covered = true;
+            break;
+        }
+    }
+    if (!covered) {
+        clearToBlack(canvas_);
+    }
+    for (size_t i = first; i < layers_.size(); ++i) {
+        const FlatLayer& layer = layers_[i];
+        if (shown[i] <= 0.0) {
+            continue;
+        }
+        if (layer.isVideo) {
+            if (const RgbaImage* picture = trackPicture(time)) {
+                // Decoded pictures are opaque.
+                drawStretched(canvas_, *picture, layer.state.frame, shown[i], true);
+            } else {
+                drawBlack(canvas_, layer.state.frame, shown[i]);
             }
-            if (shown <= 0.0) {
-                continue;
-            }
-            if (layer.isVideo) {
-                if (const RgbaImage* picture = trackPicture(time)) {
-                    drawStretched(canvas_, *picture, layer.state.frame, shown);
-                } else {
-                    drawBlack(canvas_, layer.state.frame, shown);
-                }
-            } else if (layer.state.contents) {
-                drawStretched(canvas_, *layer.state.contents, layer.state.frame, shown);
-            }
+        } else if (layer.state.contents) {
+            drawStretched(canvas_, *layer.state.contents, layer.state.frame, shown[i], layer.opaqueContents);
         }
     }
     repeatEdges(canvas_, renderSize_);

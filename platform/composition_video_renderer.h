@@ -55,10 +55,12 @@ private:
         Layer state;                  // frame, opacity, contents and animations at the start
         std::vector<size_t> parents;  // indices of the ancestors, outermost first
         bool isVideo = false;
+        bool opaqueContents = false;
     };
 
     void flatten(const std::shared_ptr<Layer>& layer, std::vector<size_t> parents, const Layer* videoLayer);
     void validateInstructions(MediaTime duration) const;
+    bool coversCanvas(const LayerFrame& frame) const;
     // The source picture at a time, or nullptr for empty time.
     const RgbaImage* trackPicture(MediaTime time);
     const RgbaImage* trackPicture(const CompositionTrack& track, MediaTime time);
@@ -73,6 +75,7 @@ private:
     MediaTime frameDuration_{1, 30};
     int64_t frameCount_ = 0;
     RgbaImage canvas_;
+    std::vector<double> opacities_;
 };
 
 }  // namespace zanvio

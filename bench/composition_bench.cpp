@@ -1,0 +1,234 @@
+// Composition and export of a 10-second 390x694 recording with its end card, next to the same
+// composition made by the ffmpeg program as the anchor. Plain wall-clock timing, one run each
+// after a warm-up. `composition_bench FOLDER` keeps the files there and writes PNG frames around
+// the end card for a look.
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "platform/export_session.h"
+#include "platform/image_generator.h"
+#include "platform/media_encoder.h"
+#include "platform/picture_file.h"
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+namespace {
+
+using namespace zanvio;
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 390;
+constexpr int kHeight = 694;
+constexpr double kSeconds = 10.0;
+
+// A face-sized disc drifting over a gradient, so the encoder has real motion to work on.
+RgbaImage cameraFrame(int index) {
+    RgbaImage image(kWidth, kHeight);
+    const double cx = kWidth * (0.5 + 0.25 * std::sin(index * 0.05));
+    const double cy = kHeight * (0.45 + 0.1 * std::cos(index * 0.03));
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            uint8_t* pixel = image.pixel(x, y);
+            const double d = std::hypot(x - cx, y - cy);
+            const bool face = d < 110.0;
+            pixel[0] = static_cast<uint8_t>(face ? 230 - d * 0.3 : 40 + y * 120 / kHeight);
+            pixel[1] = static_cast<uint8_t>(face ? 180 - d * 0.2 : 60 + x * 100 / kWidth);
+            pixel[2] = static_cast<uint8_t>(face ? 150 : 140 + ((x / 16 + y / 16 + index / 4) % 2) * 40);
+            pixel[3] = 255;
+        }
+    }
+    return image;
+}
+
+std::vector<float> tone(double frequency, int rate, int channels, double seconds) {
+    std::vector<float> samples;
+    const auto count = static_cast<int>(seconds * rate);
+    for (int i = 0; i < count; ++i) {
+        const auto value = static_cast<float>(0.25 * std::sin(2.0 * M_PI * frequency * i / rate) *
+                                              (0.6 + 0.4 * std::sin(2.0 * M_PI * 3.0 * i / rate)));
+        samples.insert(samples.end(), static_cast<size_t>(channels), value);
+    }
+    return samples;
+}
+
+void makeInputs(const fs::path& folder) {
+    {
+        MediaEncoder recording(folder / "zanvio_temp.mov", VideoTrackSettings{kWidth, kHeight, 30, 23, "veryfast", 1.0},
+                               AudioTrackSettings{44100, 1, 96000});
+        for (int i = 0; i < static_cast<int>(kSeconds * 30); ++i) {
+            recording.writeVideoFrame(cameraFrame(i));
+        }
+        recording.writeAudio(tone(220.0, 44100, 1, kSeconds));
+        recording.finish();
+    }
+    {
+        MediaEncoder voice(folder / "mixLoopProcessed.m4a", std::nullopt, AudioTrackSettings{44100, 1, 128000});
+        voice.writeAudio(tone(440.0, 44100, 1, kSeconds + 0.5));
+        voice.finish();
+    }
+    {
+        MediaEncoder filter(folder / "filter_sound.m4a", std::nullopt, AudioTrackSettings{44100, 2, 128000});
+        filter.writeAudio(tone(330.0, 44100, 2, 4.0));
+        filter.finish();
+    }
+    RgbaImage watermark(130, 40);
+    for (int y = 0; y < watermark.height; ++y) {
+        for (int x = 0; x < watermark.width; ++x) {
+            uint8_t* pixel = watermark.pixel(x, y);
+            const bool stripe = (x / 10 + y / 10) % 2 == 0;
+            pixel[0] = 255;
+            pixel[1] = stripe ? 140 : 200;
+            pixel[2] = 40;
+            pixel[3] = static_cast<uint8_t>(stripe ? 255 : 160);
+        }
+    }
+    writePng(watermark, folder / "watermark.png");
+}
+
+// The finished-movie recipe with the end card, exported to MPEG-4 with our services.
+void composeAndExport(const fs::path& folder, const fs::path& target) {
+    const auto recorded = MediaAsset::open(folder / "zanvio_temp.mov");
+    const MediaTime duration = recorded->duration();
+    const MediaTimeRange range{MediaTime{}, duration};
+    auto composition = std::make_shared<MediaComposition>();
+    CompositionTrack& video = composition->addTrack(MediaType::video);
+    const MediaAsset filter(folder / "filter_sound.m4a");
+    composition->addTrack(MediaType::audio).insertTimeRange(range, *filter.firstTrack(MediaType::audio), MediaTime{});
+    const MediaAsset voice(folder / "mixLoopProcessed.m4a");
+    composition->addTrack(MediaType::audio).insertTimeRange(range, *voice.firstTrack(MediaType::audio), MediaTime{});
+    const AssetTrack& recordedVideo = *recorded->firstTrack(MediaType::video);
+    video.insertTimeRange(range, recordedVideo, MediaTime{});
+    auto session = ExportSession::create(composition, ExportPreset::highestQuality);
+    session->setOutputURL(target);
+    session->setOutputFileType(ExportFileType::mpeg4);
+    session->setShouldOptimizeForNetworkUse(true);
+
+    const int32_t scale = duration.timescale;
+    video.insertEmptyTimeRange({{composition->duration().value - 1, scale}, {3 * int64_t{scale}, scale}});
+    const ImageSize size = recordedVideo.naturalSize;
+    const LayerFrame bounds{0, 0, static_cast<double>(size.width), static_cast<double>(size.height)};
+    const double end = duration.seconds();
+    auto watermark = Layer::make(bounds);
+    watermark->contents = std::make_shared<const RgbaImage>(loadPicture(folder / "watermark.png"));
+    watermark->opacity = 0.0;
+    watermark->addAnimation({0.0, 1.0, end, 1.0, false, AnimationFillMode::forwards}, "animateOpacity");
+    auto lastFrame = Layer::make(bounds);
+    lastFrame->contents = std::make_shared<const RgbaImage>(ImageGenerator(recorded).copyImage(duration));
+    lastFrame->addAnimation({1.0, 0.0, end - 2.0, 1.0, false, AnimationFillMode::forwards}, "animateOpacity");
+    auto videoLayer = Layer::make(bounds);
+    videoLayer->addAnimation({1.0, 0.0, end - 0.1, 0.01, false, AnimationFillMode::forwards}, "animateOpacity");
+    auto parent = Layer::make(bounds);
+    parent->addSublayer(lastFrame);
+    parent->addSublayer(videoLayer);
+    parent->addSublayer(watermark);
+    VideoComposition composed;
+    composed.frameDuration = {1, 30};
+    composed.renderSize = size;
+    composed.animationTool = AnimationTool{videoLayer, parent};
+    composed.instructions = {{{MediaTime{}, composition->duration()}, {{recordedVideo.trackID}}}};
+    session->setVideoComposition(composed);
+
+    std::promise<void> done;
+    session->exportAsynchronously([&] { done.set_value(); });
+    done.get_future().wait();
+    if (session->status() != ExportStatus::completed) {
+        std::fprintf(stderr, "export %s: %s\n", exportStatusName(session->status()),
+                     session->error().value_or("no reason").c_str());
+        std::exit(1);
+    }
+}
+
+// The same layers, fades and tracks through the ffmpeg program's filter graph, same encoder
+// settings (x264 veryfast at rate factor 18, AAC).
+void ffmpegAnchor(const fs::path& folder, const fs::path& target, double end) {
+    writePng(ImageGenerator(MediaAsset::open(folder / "zanvio_temp.mov"))
+                 .copyImage(MediaAsset(folder / "zanvio_temp.mov").duration()),
+             folder / "last_frame.png");
+    char graph[2048];
+    const double total = end + 3.0;
+    std::snprintf(graph, sizeof graph,
+                  "color=black:s=%dx%d:r=30:d=%.6f[bg];"
+                  "[3:v]format=rgba,fade=t=out:st=%.6f:d=1:alpha=1[last];"
+                  "[0:v]format=rgba,fade=t=out:st=%.6f:d=0.01:alpha=1[vid];"
+                  "[4:v]scale=%d:%d,format=rgba,fade=t=in:st=%.6f:d=1:alpha=1[mark];"
+                  "[bg][last]overlay=eof_action=pass[a];[a][vid]overlay=eof_action=pass[b];"
+                  "[b][mark]overlay=eof_action=pass,format=yuv420p[v];"
+                  "[2:a]atrim=0:%.6f[filter];[1:a]atrim=0:%.6f[voice]",
+                  kWidth, kHeight, total, end - 2.0, end - 0.1, kWidth, kHeight, end, end, end);
+    const std::string command =
+        "ffmpeg -nostdin -loglevel error -y -i '" + (folder / "zanvio_temp.mov").string() + "' -i '" +
+        (folder / "mixLoopProcessed.m4a").string() + "' -i '" + (folder / "filter_sound.m4a").string() +
+        "' -loop 1 -framerate 30 -t " + std::to_string(total) + " -i '" + (folder / "last_frame.png").string() +
+        "' -loop 1 -framerate 30 -t " + std::to_string(total) + " -i '" + (folder / "watermark.png").string() +
+        "' -filter_complex '" + graph +
+        "' -map '[v]' -map '[filter]' -map '[voice]' -c:v libx264 -preset veryfast -crf 18 -r 30 -c:a aac "
+        "-movflags +faststart '" + target.string() + "'";
+    if (std::system(command.c_str()) != 0) {
+        std::fprintf(stderr, "the ffmpeg program failed\n");
+        std::exit(1);
+    }
+}
+
+template <typename Work>
+double secondsOf(Work work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    av_log_set_level(AV_LOG_ERROR);
+    const bool keep = argc > 1;
+    fs::path folder = keep ? fs::path(argv[1]) : fs::temp_directory_path() / ("zanvio-composition-bench-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    makeInputs(folder);
+    const double end = MediaAsset(folder / "zanvio_temp.mov").duration().seconds();
+
+    const auto ours = [&](int run) {
+        const fs::path target = folder / ("ours_" + std::to_string(run) + "_Zanvio.mp4");
+        fs::remove(target);
+        return secondsOf([&] { composeAndExport(folder, target); });
+    };
+    const auto anchor = [&](int run) {
+        const fs::path target = folder / ("ffmpeg_" + std::to_string(run) + ".mp4");
+        return secondsOf([&] { ffmpegAnchor(folder, target, end); });
+    };
+    ours(0);  // warm-up: page cache, encoder tables
+    const double oursSeconds = std::min(ours(1), ours(2));
+    const double anchorSeconds = std::min(anchor(1), anchor(2));
+
+    const MediaAsset result(folder / "ours_1_Zanvio.mp4");
+    const MediaAsset reference(folder / "ffmpeg_1.mp4");
+    std::printf("recording %.3f s, composed movie %.3f s (%zu tracks), ffmpeg's %.3f s (%zu tracks)\n", end,
+                result.duration().seconds(), result.tracks().size(), reference.duration().seconds(),
+                reference.tracks().size());
+    std::printf("ours:   %.2f s wall = %.2fx the recording, %.2fx the movie\n", oursSeconds, oursSeconds / end,
+                oursSeconds / (end + 3.0));
+    std::printf("ffmpeg: %.2f s wall = %.2fx the recording, %.2fx the movie\n", anchorSeconds, anchorSeconds / end,
+                anchorSeconds / (end + 3.0));
+    std::printf("ours / ffmpeg: %.2f\n", oursSeconds / anchorSeconds);
+
+    if (keep) {
+        const ImageGenerator frames(MediaAsset::open(folder / "ours_1_Zanvio.mp4"));
+        for (const double offset : {-2.5, -1.5, -0.5, -0.095, -0.05, 0.3, 0.7, 2.0}) {
+            char name[64];
+            std::snprintf(name, sizeof name, "frame_%+.3f.png", offset);
+            writePng(frames.copyImage(MediaTime::fromSeconds(end + offset, 90000)), folder / name);
+        }
+        std::printf("files and frames around the end card in %s\n", folder.c_str());
+    } else {
+        fs::remove_all(folder);
+    }
+    return 0;
+}
