@@ -175,6 +175,33 @@ INSTANTIATE_TEST_SUITE_P(MediaExport, MediaExportMovie,
                          testing::Values(MovieCase{"VoiceOnly", false, 1}, MovieCase{"VoiceAndFilterSound", true, 2}),
                          [](const testing::TestParamInfo<MovieCase>& param) { return std::string(param.param.name); });
 
+// The end card's fades as the layer tree evaluates them, each layer alone.
+TEST_F(MediaExport, EndCardLayersFadeAtTheirTimes) {
+    const ComposedMovie movie = composeWithEndCard(file("recording.mov"), file("voice.m4a"), nullptr);
+    const AnimationTool& tool = *movie.video.animationTool;
+    ASSERT_EQ(tool.parentLayer->sublayers().size(), 3u);
+    const Layer& lastFrame = *tool.parentLayer->sublayers()[0];
+    const Layer& video = *tool.videoLayer;
+    const Layer& watermark = *tool.parentLayer->sublayers()[2];
+    EXPECT_EQ(tool.parentLayer->sublayers()[1].get(), tool.videoLayer.get());
+    const double end = movie.recordedSeconds;
+    struct Case {
+        const char* layer;
+        const Layer* subject;
+        double offset;  // from the end of the recording
+        double opacity;
+    };
+    for (const Case& c : {Case{"video", &video, -0.5, 1.0}, Case{"video", &video, -0.1001, 1.0},
+                          Case{"video", &video, -0.095, 0.5}, Case{"video", &video, -0.09, 0.0},
+                          Case{"video", &video, 2.0, 0.0}, Case{"watermark", &watermark, -0.01, 0.0},
+                          Case{"watermark", &watermark, 0.25, 0.25}, Case{"watermark", &watermark, 1.0, 1.0},
+                          Case{"watermark", &watermark, 2.99, 1.0}, Case{"last frame", &lastFrame, -2.5, 1.0},
+                          Case{"last frame", &lastFrame, -1.5, 0.5}, Case{"last frame", &lastFrame, -1.0, 0.0},
+                          Case{"last frame", &lastFrame, 2.0, 0.0}}) {
+        EXPECT_NEAR(c.subject->presentationOpacity(end + c.offset), c.opacity, 1e-6) << c.layer << " at " << c.offset;
+    }
+}
+
 TEST_F(MediaExport, SoundOfARecordingBecomesAnM4A) {
     const fs::path target = output_ / "zanvio_audio_temp.m4a";
     auto session = ExportSession::create(MediaAsset::open(file("recording.mov")), ExportPreset::appleM4A);
