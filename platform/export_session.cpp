@@ -100,8 +100,16 @@ void ExportSession::exportAsynchronously(std::function<void()> completion) {
         throw std::logic_error("an export session exports once");
     }
     status_.store(ExportStatus::waiting, std::memory_order_release);
-    worker_ = std::thread([self = shared_from_this(), completion = std::move(completion)]() mutable {
-        self->run(std::move(completion));
+    // The input as it is now, taken on the caller's thread: its owner may change it from here on.
+    auto composition = asset_ ? std::make_shared<const MediaComposition>(MediaComposition::fromAsset(*asset_))
+                              : std::make_shared<const MediaComposition>(*composition_);
+    std::optional<VideoComposition> video;
+    if (videoComposition_) {
+        video = videoComposition_->deepCopy();
+    }
+    worker_ = std::thread([self = shared_from_this(), completion = std::move(completion),
+                           composition = std::move(composition), video = std::move(video)]() mutable {
+        self->run(std::move(completion), std::move(composition), std::move(video));
     });
 }
 
@@ -115,20 +123,18 @@ void ExportSession::finish(ExportStatus status, std::optional<std::string> error
     status_.store(status, std::memory_order_release);
 }
 
-void ExportSession::run(std::function<void()> completion) {
+void ExportSession::run(std::function<void()> completion, std::shared_ptr<const MediaComposition> composition,
+                        std::optional<VideoComposition> video) {
     if (cancelRequested_.load()) {
         finish(ExportStatus::cancelled, std::nullopt);
     } else {
         status_.store(ExportStatus::exporting, std::memory_order_release);
         try {
             checkOutput();
-            // The input as it is now; its owner may change or drop it from here on.
-            const MediaComposition composition =
-                asset_ ? MediaComposition::fromAsset(*asset_) : MediaComposition(*composition_);
             if (asset_ && !asset_->isReadable()) {
                 throw ffmpeg::MediaError(asset_->loadError());
             }
-            exportComposition(composition);
+            exportComposition(*composition, video);
             progress_.store(1.0f, std::memory_order_relaxed);
             finish(ExportStatus::completed, std::nullopt);
         } catch (const Cancelled&) {
@@ -137,6 +143,9 @@ void ExportSession::run(std::function<void()> completion) {
             finish(ExportStatus::failed, failure.what());
         }
     }
+    // The copies go before the completion runs, so a caller sees them released.
+    composition.reset();
+    video.reset();
     if (completion) {
         completion();
     }
@@ -165,7 +174,8 @@ void ExportSession::checkOutput() const {
     }
 }
 
-void ExportSession::exportComposition(const MediaComposition& composition) {
+void ExportSession::exportComposition(const MediaComposition& composition,
+                                      const std::optional<VideoComposition>& videoComposition) {
     std::vector<std::unique_ptr<CompositionAudioRenderer>> sounds;
     for (const CompositionTrack* track : composition.tracks(MediaType::audio)) {
         if (!track->segments().empty()) {
@@ -182,7 +192,7 @@ void ExportSession::exportComposition(const MediaComposition& composition) {
             throw ffmpeg::MediaError(name + " holds no sound track to export");
         }
     } else {
-        video.emplace(composition, videoComposition_);
+        video.emplace(composition, videoComposition);
         if (!video->hasVideo()) {
             video.reset();
         }

@@ -75,8 +75,9 @@ private:
                   ExportPreset preset);
 
     void requireNotStarted() const;
-    void run(std::function<void()> completion);
-    void exportComposition(const MediaComposition& composition);
+    void run(std::function<void()> completion, std::shared_ptr<const MediaComposition> composition,
+             std::optional<VideoComposition> video);
+    void exportComposition(const MediaComposition& composition, const std::optional<VideoComposition>& video);
     void checkOutput() const;
     void finish(ExportStatus status, std::optional<std::string> error);
 

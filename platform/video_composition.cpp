@@ -35,6 +35,35 @@ const OpacityAnimation* Layer::animation(const std::string& key) const {
     return nullptr;
 }
 
+std::shared_ptr<Layer> VideoComposition::copyTree(const Layer& layer, const Layer* videoLayer,
+                                                  std::shared_ptr<Layer>& videoCopy) {
+    auto copy = std::make_shared<Layer>(layer);
+    copy->sublayers_.clear();
+    for (const std::shared_ptr<Layer>& sublayer : layer.sublayers()) {
+        if (sublayer) {
+            copy->addSublayer(copyTree(*sublayer, videoLayer, videoCopy));
+        }
+    }
+    if (&layer == videoLayer) {
+        videoCopy = copy;
+    }
+    return copy;
+}
+
+VideoComposition VideoComposition::deepCopy() const {
+    VideoComposition copy = *this;
+    if (animationTool && animationTool->parentLayer) {
+        std::shared_ptr<Layer> videoCopy;
+        copy.animationTool->parentLayer =
+            copyTree(*animationTool->parentLayer, animationTool->videoLayer.get(), videoCopy);
+        // A video layer outside the tree stays as given; the renderer refuses it.
+        if (videoCopy) {
+            copy.animationTool->videoLayer = videoCopy;
+        }
+    }
+    return copy;
+}
+
 double Layer::presentationOpacity(double seconds) const {
     double value = opacity;
     for (const auto& entry : animations_) {

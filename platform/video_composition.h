@@ -69,6 +69,8 @@ public:
     double presentationOpacity(double seconds) const;
 
 private:
+    friend struct VideoComposition;  // copies trees
+
     std::vector<std::shared_ptr<Layer>> sublayers_;
     std::vector<std::pair<std::string, OpacityAnimation>> animations_;  // in the order added
 };
@@ -95,6 +97,13 @@ struct VideoComposition {
     // Together they must cover the composition from zero to its end without gaps.
     std::vector<VideoCompositionInstruction> instructions;
     std::optional<AnimationTool> animationTool;
+
+    // A copy with its own layer tree, so the caller's layers may change while it is rendered.
+    VideoComposition deepCopy() const;
+
+private:
+    static std::shared_ptr<Layer> copyTree(const Layer& layer, const Layer* videoLayer,
+                                           std::shared_ptr<Layer>& videoCopy);
 };
 
 }  // namespace zanvio

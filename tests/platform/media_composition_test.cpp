@@ -149,5 +149,26 @@ TEST(MediaComposition, AnAnimationUnderAnExistingKeyReplacesIt) {
     EXPECT_DOUBLE_EQ(layer.presentationOpacity(2.0), 1.0);
 }
 
+TEST(MediaComposition, DeepCopyOfAVideoCompositionKeepsItsOwnLayers) {
+    auto parent = Layer::make({0, 0, 64, 112});
+    auto video = Layer::make({0, 0, 64, 112});
+    auto mark = Layer::make({0, 0, 64, 112});
+    parent->addSublayer(video);
+    parent->addSublayer(mark);
+    mark->addAnimation({0.0, 1.0, 1.0, 1.0, false, AnimationFillMode::forwards}, "animateOpacity");
+    VideoComposition original;
+    original.animationTool = AnimationTool{video, parent};
+    const VideoComposition copy = original.deepCopy();
+
+    mark->removeAnimation("animateOpacity");
+    mark->opacity = 0.0;
+    parent->addSublayer(Layer::make());
+    const AnimationTool& tool = *copy.animationTool;
+    ASSERT_EQ(tool.parentLayer->sublayers().size(), 2u);
+    EXPECT_NE(tool.parentLayer.get(), parent.get());
+    EXPECT_EQ(tool.videoLayer.get(), tool.parentLayer->sublayers()[0].get());
+    EXPECT_DOUBLE_EQ(tool.parentLayer->sublayers()[1]->presentationOpacity(5.0), 1.0);
+}
+
 }  // namespace
 }  // namespace zanvio
