@@ -1,30 +1,101 @@
+#include <charconv>
+#include <cstdint>
 #include <filesystem>
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "effects/effect_filter_combo.h"
+#include "effects/effect_recipes.h"
 #include "effects/effects_manager.h"
 #include "effects/registered_classes.h"
 #include "effects/still_render.h"
+#include "platform/movie_source.h"
+#include "platform/os.h"
 #include "platform/picture_file.h"
 
 namespace zanvio::cli {
+namespace {
+
+double seconds(const Arguments& arguments, const std::string& name) {
+    const auto text = arguments.value(name);
+    if (!text) {
+        return 0.0;
+    }
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (error != std::errc() || end != text->data() + text->size() || value < 0.0) {
+        throw UsageError(name + " must be a number of seconds from 0, not '" + *text + "'");
+    }
+    return value;
+}
+
+std::shared_ptr<FilterWrapper> catalogueFilter(const Arguments& arguments) {
+    if (!arguments.value("--filter")) {
+        return nullptr;
+    }
+    const int id = arguments.integer("--filter", 0, INT32_MIN, INT32_MAX);
+    for (const auto& filter : EffectsManager::instance().filters()) {
+        if (filter->Id == id) {
+            return filter;
+        }
+    }
+    throw UsageError("no colour filter " + std::to_string(id) + " in the catalogue (see zanvio effects)");
+}
+
+// The catalogue's record for the class; a class the catalogue does not list still renders.
+std::shared_ptr<Distortion> catalogueDistortion(const std::string& className) {
+    for (const auto& distortion : EffectsManager::instance().distortions()) {
+        if (distortion->className == className) {
+            return distortion;
+        }
+    }
+    auto distortion = std::make_shared<Distortion>();
+    distortion->className = className;
+    return distortion;
+}
+
+void requireRecipeAssets(const FilterWrapper& filter, bool useThumbGraphics) {
+    const EffectRecipe* recipe = recipeForFilter(filter.Id);
+    if (!recipe) {
+        return;
+    }
+    for (const std::string& name : recipe->assetNames(useThumbGraphics)) {
+        if (!std::filesystem::is_regular_file(EffectsManager::resourcePath(name))) {
+            throw std::runtime_error("colour filter " + std::to_string(filter.Id) + " needs '" + name +
+                                     "', which is missing from " + OperatingSystem::resourcesDirectory().string());
+        }
+    }
+}
+
+}  // namespace
 
 int runStill(const std::vector<std::string>& words) {
-    const Arguments arguments(words, {"--distortion", "--in", "--out", "--rotation"}, {});
+    const Arguments arguments(words, {"--distortion", "--in", "--out", "--rotation", "--filter", "--time"}, {"--thumb"});
     const std::string className = arguments.required("--distortion");
     const std::filesystem::path input = arguments.required("--in");
     const std::filesystem::path output = arguments.required("--out");
     const int rotation = arguments.integer("--rotation", 0, 0, 7);
+    const bool useThumbGraphics = arguments.flag("--thumb");
+    const double time = seconds(arguments, "--time");
 
     if (!registeredClasses().contains(className)) {
         throw UsageError("unknown distortion class '" + className + "'");
     }
-    auto filter = EffectsManager::getGPUFilterClassInstance(className);
-    if (!filter) {
+    if (!EffectsManager::getGPUFilterClassInstance(className)) {
         throw UsageError("'" + className + "' is not a filter class");
     }
+    const std::shared_ptr<FilterWrapper> filter = catalogueFilter(arguments);
+    if (filter) {
+        requireRecipeAssets(*filter, useThumbGraphics);
+    }
     const RgbaImage picture = loadPicture(input);
-    const RgbaImage result = renderStill(picture, filter, rotation);
+
+    const auto effect = EffectsManager::effectWithDistortion(catalogueDistortion(className), filter, false, useThumbGraphics);
+    if (const auto& movie = effect->videoOverlay()) {
+        // The overlay shows its frame of that moment instead of playing.
+        movie->processFrameAtTime(time);
+    }
+    const RgbaImage result = renderStill(picture, effect, rotation);
     if (result.empty()) {
         throw std::runtime_error("the GPU produced no frame for " + className);
     }

@@ -11,6 +11,7 @@
 
 namespace zanvio {
 
+class EffectFilterCombo;
 class StillPictureSource;
 
 // The catalogue of distortions, colour filters and voices, read once from "Filters.plist".
@@ -49,6 +50,29 @@ public:
     static std::shared_ptr<StillPictureSource> textureNamed(const std::string& filename, bool addThumbSuffix = false);
     // Where a bundle resource lives.
     static std::filesystem::path resourcePath(const std::string& filename);
+
+    // Effect graphs, built on the calling thread. A movie overlay is already playing when the
+    // effect is returned; missing asset files are not checked here (a log line names them).
+
+    // The effect for a distortion and a colour filter, either of them absent; its colour stages
+    // follow the filter's recipe. The crop flag reaches every overlay movie; in thumbnail mode a
+    // movie's thumbnail still stands in for it.
+    static std::shared_ptr<EffectFilterCombo> effectWithDistortion(const std::shared_ptr<Distortion>& distortion,
+                                                                   const std::shared_ptr<FilterWrapper>& filter,
+                                                                   bool cropTo43Aspect, bool useThumbGraphics);
+    // Assembly: an instance of the distortion's class (none when the name names no class) feeding
+    // the first of the filters, already wired among themselves; the last one is the output.
+    static std::shared_ptr<EffectFilterCombo> effectWithDistortionFilters(
+        const std::shared_ptr<Distortion>& distortion, const std::vector<std::shared_ptr<ImageFilter>>& filters);
+    // One colour-lookup stage through a bundle lookup picture.
+    static std::shared_ptr<EffectFilterCombo> effectWithDistortionLookupTexture(const std::shared_ptr<Distortion>& distortion,
+                                                                                const std::string& lookupPicture);
+    // One screen blend over a bundle still picture.
+    static std::shared_ptr<EffectFilterCombo> effectWithDistortionScreenBlendTexture(
+        const std::shared_ptr<Distortion>& distortion, const std::string& picture);
+    // One screen blend over a looping bundle movie, opened under exactly the name given.
+    static std::shared_ptr<EffectFilterCombo> effectWithDistortionScreenBlendVideo(
+        const std::shared_ptr<Distortion>& distortion, bool cropTo43Aspect, const std::string& movie);
 
 private:
     std::vector<std::shared_ptr<Distortion>> distortions_;

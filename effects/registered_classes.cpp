@@ -7,6 +7,7 @@
 #include "distortions/mesh_distortions.h"
 #include "distortions/radial_warps.h"
 #include "effects/catalogue_records.h"
+#include "effects/filter_glowing_edges.h"
 
 namespace zanvio {
 
@@ -17,6 +18,7 @@ const ClassRegistry& registeredClasses() {
         registry.add("ShaderFilter", "", nullptr);
         registry.add("FilterGroup", "", nullptr);
         registry.add<AudioEffect>("AudioEffect", "");
+        registry.add<FilterGlowingEdges>("FilterGlowingEdges", "ShaderFilter");
         registerRadialWarps(registry);
         registerCoordinateRemaps(registry);
         registerFacePointDistortions(registry);

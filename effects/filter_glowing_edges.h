@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/neighbour_sampling_filter.h"
+
+namespace zanvio {
+
+// Edges lit where the picture brightens towards the right, everything else black: a 3x3
+// convolution of the colour, then (rgb + rgb²) / 2, with the centre's alpha.
+class FilterGlowingEdges : public NeighbourSamplingFilter {
+public:
+    FilterGlowingEdges();
+
+    // Rows apply to the top, middle and bottom rows of the neighbourhood, columns to its left,
+    // centre and right columns.
+    void setConvolutionKernel(const Matrix3& kernel);
+    const Matrix3& convolutionKernel() const { return kernel_; }
+
+private:
+    int kernelUniform_;
+    Matrix3 kernel_;
+};
+
+}  // namespace zanvio
