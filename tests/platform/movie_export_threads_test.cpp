@@ -63,6 +63,9 @@ TEST(MovieExportThreads, CancelWhileExportingEndsCancelledWithoutAFile) {
     while (session->progress() == 0.0f && session->status() != ExportStatus::failed) {
         std::this_thread::yield();
     }
+    // Mid-way, the movie is only in a hidden file beside its place.
+    EXPECT_FALSE(fs::exists(folder / "movie.mp4"));
+    EXPECT_EQ(folder.names().size(), 2u);
     composition->addTrack(MediaType::audio);
     std::thread([&] { session->cancelExport(); }).join();
     done.get_future().wait();
