@@ -6,6 +6,7 @@
 #include <future>
 #include <iterator>
 
+#include "platform/audio_file_reader.h"
 #include "platform/ffmpeg.h"
 #include "platform/image_generator.h"
 #include "tests/platform/media_test_support.h"
@@ -113,6 +114,37 @@ bool indexComesFirst(const fs::path& path) {
     return moov != std::string::npos && mdat != std::string::npos && moov < mdat;
 }
 
+// Loudness and pitch of a stretch of a sound track: root mean square and the frequency its zero
+// crossings count.
+struct SoundStretch {
+    double rms;
+    double frequency;
+};
+
+SoundStretch measure(const AssetTrack& track, double from, double to) {
+    AudioFileReader reader(track.file, track.streamIndex);
+    const auto rate = reader.processingFormat().sampleRate;
+    const auto channels = reader.processingFormat().channelCount;
+    const auto frames = static_cast<uint32_t>(to * rate);
+    std::vector<std::vector<float>> planes(channels, std::vector<float>(frames));
+    std::vector<float*> pointers;
+    for (auto& plane : planes) {
+        pointers.push_back(plane.data());
+    }
+    const uint32_t read = reader.read(pointers.data(), frames);
+    double sum = 0.0;
+    int crossings = 0;
+    const auto first = static_cast<uint32_t>(from * rate);
+    for (uint32_t i = first; i < read; ++i) {
+        sum += planes[0][i] * planes[0][i];
+        if (i > first && (planes[0][i - 1] < 0.0f) != (planes[0][i] < 0.0f)) {
+            ++crossings;
+        }
+    }
+    const double seconds = (read - first) / rate;
+    return {std::sqrt(sum / std::max(1u, read - first)), crossings / 2.0 / seconds};
+}
+
 struct MovieCase {
     const char* name;
     bool filterSound;
@@ -146,6 +178,18 @@ TEST_P(MediaExportMovie, ComposedMovieHasItsTracksLengthAndEndCard) {
     for (const AssetTrack& sound : result->tracks(MediaType::audio)) {
         // Each sound lasts as long as the recording, however long its source.
         EXPECT_NEAR(sound.timeRange.duration.seconds(), movie.recordedSeconds, 1024.0 / sound.sampleRate + 1e-3);
+    }
+    // In the order the recipe adds them: the filter sound (330 Hz for 1 s, then nothing), the voice.
+    const std::vector<AssetTrack> sounds = result->tracks(MediaType::audio);
+    const AssetTrack& voice = sounds.back();
+    const SoundStretch spoken = measure(voice, 0.2, 1.8);
+    EXPECT_NEAR(spoken.rms, 0.3 / std::sqrt(2.0), 0.03);
+    EXPECT_NEAR(spoken.frequency, 660.0, 10.0);
+    if (GetParam().filterSound) {
+        const SoundStretch playing = measure(sounds.front(), 0.2, 0.9);
+        EXPECT_NEAR(playing.rms, 0.3 / std::sqrt(2.0), 0.03);
+        EXPECT_NEAR(playing.frequency, 330.0, 10.0);
+        EXPECT_LT(measure(sounds.front(), 1.1, 1.9).rms, 0.01);
     }
 
     // The recorded picture, then the watermark fading in over black, then the watermark alone.
