@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace zanvio {
@@ -75,7 +76,6 @@ bool MovieDecoder::decodeNext() {
 }
 
 RgbaImage MovieDecoder::picture() {
-    RgbaImage image(frame_->width, frame_->height);
     const auto format = static_cast<AVPixelFormat>(frame_->format);
     converter_.reset(sws_getCachedContext(converter_.release(), frame_->width, frame_->height, format, frame_->width,
                                           frame_->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
@@ -86,9 +86,21 @@ RgbaImage MovieDecoder::picture() {
         sws_getCoefficients(frame_->colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT);
     sws_setColorspaceDetails(converter_.get(), coefficients, frame_->color_range == AVCOL_RANGE_JPEG ? 1 : 0,
                              sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
-    uint8_t* destination[1] = {image.pixels.data()};
-    const int strides[1] = {image.width * 4};
-    sws_scale(converter_.get(), frame_->data, frame_->linesize, 0, frame_->height, destination, strides);
+    // The converter writes whole vector blocks, past the end of rows of other widths, so it
+    // writes into a padded frame first.
+    if (!converted_ || converted_->width != frame_->width || converted_->height != frame_->height) {
+        converted_ = ffmpeg::allocateFrame();
+        converted_->width = frame_->width;
+        converted_->height = frame_->height;
+        converted_->format = AV_PIX_FMT_RGBA;
+        ffmpeg::check(av_frame_get_buffer(converted_.get(), 0), "cannot hold a picture of " + path_.string());
+    }
+    sws_scale(converter_.get(), frame_->data, frame_->linesize, 0, frame_->height, converted_->data, converted_->linesize);
+    RgbaImage image(frame_->width, frame_->height);
+    const auto rowBytes = static_cast<size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y) {
+        std::memcpy(image.pixel(0, y), converted_->data[0] + static_cast<ptrdiff_t>(y) * converted_->linesize[0], rowBytes);
+    }
     return image;
 }
 

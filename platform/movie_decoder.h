@@ -46,6 +46,7 @@ private:
     ffmpeg::ScaleContext converter_;
     ffmpeg::Packet packet_;
     ffmpeg::Frame frame_;
+    ffmpeg::Frame converted_;
     // The frame after the one asked for, decoded while searching for a time.
     ffmpeg::Frame lookahead_;
     bool lookaheadPending_ = false;

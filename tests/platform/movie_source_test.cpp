@@ -15,7 +15,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr ImageSize kMovieSize{32, 64};
+// A width that is no multiple of the converter's vector blocks.
+constexpr ImageSize kMovieSize{36, 64};
 constexpr int kFrames = 10;
 constexpr int kRate = 10;
 
