@@ -5,6 +5,7 @@
 #include "distortions/coordinate_remaps.h"
 #include "distortions/face_point_distortions.h"
 #include "distortions/mesh_distortions.h"
+#include "distortions/special_filters.h"
 #include "distortions/radial_warps.h"
 #include "effects/catalogue_records.h"
 #include "effects/filter_glowing_edges.h"
@@ -23,6 +24,7 @@ const ClassRegistry& registeredClasses() {
         registerCoordinateRemaps(registry);
         registerFacePointDistortions(registry);
         registerMeshDistortions(registry);
+        registerSpecialFilters(registry);
     });
     return registry;
 }

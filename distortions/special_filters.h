@@ -1,0 +1,113 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <random>
+
+#include "platform/crop_filter.h"
+#include "platform/edge_detection_filter.h"
+#include "platform/gaussian_blur_filter.h"
+#include "platform/pixellation_filter.h"
+#include "platform/toon_filter.h"
+#include "platform/two_pass_filter.h"
+
+namespace zanvio {
+
+class ClassRegistry;
+
+// A strong blur, vertical then horizontal: weights and offsets come from the vertex stage, so each
+// fragment only reads and adds; larger sizes take more samples.
+class StrongBlurFilter : public TwoPassFilter {
+public:
+    StrongBlurFilter();
+
+    void setBlurSize(double size);
+    double blurSize() const { return blurSize_; }
+
+private:
+    double blurSize_ = 0.0;
+};
+
+// Film grain: a per-pixel grey hash laid over the picture with the overlay blend, a fresh grain
+// every frame.
+class NoiseFilter : public ShaderFilter {
+public:
+    NoiseFilter();
+
+    void setRandom(double random);
+    double random() const { return random_; }
+
+    // Draws, passes the frame on, then draws the next grain.
+    void newFrameReady(MediaTime time, int index) override;
+
+private:
+    int randomUniform_;
+    std::atomic<double> random_ = 0.0;  // replaced on the processing queue, read anywhere
+    std::mt19937 generator_;
+};
+
+// A Gaussian blur, then the toon stage.
+class MugSmoothToonEffect : public FilterGroup {
+public:
+    MugSmoothToonEffect();
+
+    void setBlurSize(double radiusInPixels) { blur_->setBlurRadiusInPixels(radiusInPixels); }
+    double blurSize() const { return blur_->blurRadiusInPixels(); }
+    void setThreshold(double threshold) { toon_->setThreshold(threshold); }
+    double threshold() const { return toon_->threshold(); }
+    void setQuantizationLevels(double levels) { toon_->setQuantizationLevels(levels); }
+    double quantizationLevels() const { return toon_->quantizationLevels(); }
+    void setTexelWidth(double width) { toon_->setTexelWidth(width); }
+    double texelWidth() const { return toon_->texelWidth(); }
+    void setTexelHeight(double height) { toon_->setTexelHeight(height); }
+    double texelHeight() const { return toon_->texelHeight(); }
+
+private:
+    std::shared_ptr<GaussianBlurFilter> blur_;
+    std::shared_ptr<ToonFilter> toon_;
+};
+
+// A pencil sketch: black lines where the luminance has edges, white elsewhere.
+class MugSketchEffect : public EdgeDetectionFilter {
+public:
+    MugSketchEffect();
+};
+
+// Polka dots: each cell a round dot in the colour of its centre, black around it.
+class MugPolkaDotFilter : public PixellationFilter {
+public:
+    MugPolkaDotFilter();
+
+    void setDotScaling(double scaling);
+    double dotScaling() const { return dotScaling_; }
+
+private:
+    int dotScalingUniform_;
+    double dotScaling_ = 0.0;
+};
+
+// The whole frame, and every target it is connected to is told its input turns by code 5.
+class ZedCropFilter : public CropFilter {
+public:
+    using FrameSource::addTarget;
+    void addTarget(const std::shared_ptr<FrameTarget>& target, int index) override;
+};
+
+// A soft five-tap Gaussian in two passes.
+class MugWoozyEffect : public TwoPassFilter {
+public:
+    MugWoozyEffect();
+
+    void setBlurSize(double size);
+    double blurSize() const { return blurSize_; }
+    void setBlurPasses(int passes) { blurPasses_ = passes; }
+    int blurPasses() const { return blurPasses_; }
+
+private:
+    double blurSize_ = 0.0;
+    int blurPasses_ = 1;
+};
+
+void registerSpecialFilters(ClassRegistry& registry);
+
+}  // namespace zanvio
