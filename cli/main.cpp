@@ -10,8 +10,10 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zanvio COMMAND [OPTIONS]\n"
-    "  still --distortion CLASS --in PICTURE --out OUT.png [--rotation CODE]\n"
-    "        renders one frame of PICTURE through a distortion\n"
+    "  still --distortion CLASS --in PICTURE --out OUT.png [--rotation CODE] [--filter N] [--thumb]\n"
+    "        [--time SECONDS]\n"
+    "        renders one frame of PICTURE through a distortion and colour filter N; --thumb shows\n"
+    "        overlay movies by their thumbnails, --time picks the movie's frame (default 0)\n"
     "  effects\n"
     "        lists the catalogue: distortions, colour filters and voices\n"
     "  sheet --in PICTURE --out SHEET.png [--back] [--rotation CODE]\n"
