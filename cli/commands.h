@@ -12,5 +12,6 @@ int runEffects(const std::vector<std::string>& words);
 int runSheet(const std::vector<std::string>& words);
 int runVoice(const std::vector<std::string>& words);
 int runVoices(const std::vector<std::string>& words);
+int runMake(const std::vector<std::string>& words);
 
 }  // namespace zanvio::cli

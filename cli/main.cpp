@@ -22,7 +22,10 @@ constexpr const char* kUsage =
     "  voice --name NAME --in AUDIO --out OUT.m4a|OUT.wav\n"
     "        renders AUDIO through a voice's chain of audio units\n"
     "  voices\n"
-    "        lists the twelve voices with their chains\n";
+    "        lists the twelve voices with their chains\n"
+    "  make [--camera demo|pattern|v4l2:DEVICE] [--front|--back] [--distortion CLASS] [--filter N]\n"
+    "       [--voice NAME] [--seconds S]\n"
+    "        films S seconds (default 5) and makes the finished movie; prints its path last\n";
 
 struct Command {
     const char* name;
@@ -35,6 +38,7 @@ constexpr Command kCommands[] = {
     {"sheet", zanvio::cli::runSheet},
     {"voice", zanvio::cli::runVoice},
     {"voices", zanvio::cli::runVoices},
+    {"make", zanvio::cli::runMake},
 };
 
 }  // namespace

@@ -52,9 +52,14 @@ private:
     std::chrono::steady_clock::time_point next_;
 };
 
+// A machine without a sound card is normal here; ALSA's own complaints would only be noise.
+void quietAlsaMessages(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+                       const char* /*format*/, ...) {}
+
 }  // namespace
 
 std::unique_ptr<AudioOutput> AudioOutput::open(int sampleRate, int channels) {
+    snd_lib_error_set_handler(quietAlsaMessages);
     snd_pcm_t* pcm = nullptr;
     if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) == 0) {
         if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_FLOAT_LE, SND_PCM_ACCESS_RW_INTERLEAVED,

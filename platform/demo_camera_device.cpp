@@ -24,8 +24,8 @@ public:
         if (!reader_) {
             return;
         }
-        const auto& format = reader_->processingFormat();
-        const int64_t due = static_cast<int64_t>(seconds * format.sampleRate);
+        const double rate = reader_->processingFormat().sampleRate;
+        const int64_t due = static_cast<int64_t>(seconds * rate);
         while (delivered_ < due) {
             const auto frames = static_cast<uint32_t>(std::min<int64_t>(due - delivered_, kChunk));
             const uint32_t read = reader_->read(planePointers_.data(), frames);
@@ -36,6 +36,7 @@ public:
                 }
                 continue;
             }
+            const AudioFormat format = reader_->processingFormat();
             const uint32_t channels = format.channelCount;
             interleaved_.resize(static_cast<size_t>(read) * channels);
             for (uint32_t frame = 0; frame < read; ++frame) {

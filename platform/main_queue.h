@@ -53,6 +53,11 @@ public:
         });
     }
 
+    template <class T, class F>
+    void async(const std::weak_ptr<T>& weak, F task) {
+        asyncAfter(0.0, weak, std::move(task));
+    }
+
     // Fires every interval seconds until invalidated; the handle must be kept.
     std::shared_ptr<RepeatingTimer> scheduleRepeating(double interval, Task task);
 

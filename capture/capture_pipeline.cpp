@@ -1,0 +1,292 @@
+#include "capture/capture_pipeline.h"
+
+#include <cmath>
+
+#include "effects/effect_filter_combo.h"
+#include "effects/effects_manager.h"
+#include "platform/audio_player.h"
+#include "platform/audio_session.h"
+#include "platform/log.h"
+#include "platform/main_queue.h"
+#include "platform/movie_source.h"
+#include "platform/picture_sources.h"
+#include "platform/processing_queue.h"
+
+namespace zanvio {
+namespace {
+
+constexpr const char* kSessionPreset = "AVCaptureSessionPresetHigh";
+
+std::string describe(ImageSize size) {
+    return formatString("(%d.0, %d.0)", size.width, size.height);
+}
+
+ImageSize pointsAsPixels(SizeF size) {
+    return {static_cast<int>(std::lround(size.width)), static_cast<int>(std::lround(size.height))};
+}
+
+}  // namespace
+
+ImageSize recordingSizeFor(ImageSize frame, std::optional<ImageSize> container) {
+    const double frameWidth = frame.height;  // turned upright
+    const double frameHeight = frame.width;
+    double width = frameWidth;
+    double height = frameHeight;
+    if (container && !container->empty()) {
+        const double maxWidth = container->width;
+        const double maxHeight = container->height;
+        if (maxHeight < width || maxWidth < height) {
+            if (maxWidth / maxHeight < height / width) {
+                width = maxWidth * frameWidth / frameHeight;
+                height = maxWidth;
+            } else {
+                width = maxHeight;
+                height = maxHeight * frameHeight / frameWidth;
+            }
+        }
+    }
+    // std::round rounds halves away from zero; a second rounding changes nothing.
+    return {static_cast<int>(std::round(width)), static_cast<int>(std::round(height))};
+}
+
+CapturePipeline::CapturePipeline(EffectSelection selection, CaptureViewState& view)
+    : selection_(std::move(selection)), view_(view) {
+    previewViewFactory_ = [] { return std::make_shared<ReadbackSink>(false); };
+}
+
+CapturePipeline::~CapturePipeline() {
+    if (gpuVideoCamera_) {
+        gpuVideoCamera_->stopCameraCapture();
+        gpuVideoCamera_->removeAllTargets();
+    }
+    if (movieRecorderRef_) {
+        movieRecorderRef_->removeAllTargets();
+    }
+    ProcessingQueue::shared().runSync([&] { sizes_.recordingGraph.reset(); });
+}
+
+void CapturePipeline::setPreviewViewFactory(std::function<std::shared_ptr<FrameTarget>()> factory) {
+    previewViewFactory_ = std::move(factory);
+    previewView_.reset();
+}
+
+void CapturePipeline::load() {
+    setCurrentOutputSize({0, 0});
+    movieRecorderRef_ = std::make_shared<EffectFilterCombo>();
+    setupCamera(false);
+    view_.flashButtonHidden.set(selectedCameraView_ == CameraPosition::front);
+}
+
+void CapturePipeline::setupCamera(bool keepOverlaySound) {
+    MainQueue::shared().async(
+        weak_from_this(), [keepOverlaySound](CapturePipeline& pipeline) { pipeline.rebuildChain(keepOverlaySound); });
+}
+
+std::shared_ptr<EffectFilterCombo> CapturePipeline::buildGraph() const {
+    return EffectsManager::effectWithDistortion(selection_.selectedDistoration->distortion,
+                                                selection_.selectedPhotoEffect->effect, false, false);
+}
+
+void CapturePipeline::rebuildChain(bool keepOverlaySound) {
+    const std::optional<ImageSize> container =
+        containerSize_ ? std::optional<ImageSize>(pointsAsPixels(*containerSize_)) : std::nullopt;
+    ProcessingQueue::shared().runSync([&] { sizes_.maxRecordingSize = container; });
+
+    if (gpuVideoCamera_) {
+        gpuVideoCamera_->stopCameraCapture();
+    }
+    gpuVideoCamera_ = CameraSource::create(kSessionPreset, selectedCameraView_);
+    gpuCustomVideoCamera_ = CameraSource::create(kSessionPreset, selectedCameraView_);
+    for (const auto& camera : {gpuVideoCamera_, gpuCustomVideoCamera_}) {
+        if (camera) {
+            camera->setHorizontallyMirrorFrontFacingCamera(true);
+            camera->setHorizontallyMirrorRearFacingCamera(false);
+        }
+    }
+    if (gpuVideoCamera_) {
+        std::weak_ptr<CapturePipeline> weak = weak_from_this();
+        gpuVideoCamera_->setDelegate([weak](ImageSize size) {
+            if (auto pipeline = weak.lock()) {
+                pipeline->adaptProcessingSize(size);
+            }
+        });
+    }
+    for (const auto& camera : {gpuVideoCamera_, gpuCustomVideoCamera_}) {
+        if (camera) {
+            camera->startCameraCapture();
+        }
+    }
+    if (!gpuVideoCamera_) {
+        return;
+    }
+    previewView_.reset();
+    gpuVideoCamera_->removeAllTargets();
+    if (gpuCustomVideoCamera_) {
+        gpuCustomVideoCamera_->removeAllTargets();
+    }
+    if (videoOverlayPlayer_) {
+        videoOverlayPlayer_->stop();
+    }
+
+    if (selection_.selectedPhotoEffect && selection_.selectedDistoration) {
+        previewGraph_ = buildGraph();
+        if (previewGraph_) {
+            if (!keepOverlaySound) {
+                videoOverlayPlayer_.reset();
+                videoOverlayPlayerItem_.reset();
+                playOverlaySound(*selection_.selectedPhotoEffect->effect);
+            }
+            if (!previewView_) {
+                previewView_ = previewViewFactory_();
+            }
+            gpuVideoCamera_->addTarget(previewGraph_);
+            previewGraph_->addTarget(previewView_);
+        }
+    }
+    gpuVideoCamera_->startCameraCapture();
+    attachRecordingGraph();
+}
+
+void CapturePipeline::playOverlaySound(const FilterWrapper& filter) {
+    const auto sound = EffectsManager::soundURLForFilter(filter);
+    if (!sound) {
+        return;
+    }
+    videoOverlayPlayerItem_ = sound;
+    try {
+        videoOverlayPlayer_ = std::make_unique<AudioPlayer>(*sound);
+        videoOverlayPlayer_->setNumberOfLoops(-1);
+        videoOverlayPlayer_->play();
+    } catch (const std::exception& error) {
+        logLine(std::string("Audio file selection error: ") + error.what());
+    }
+}
+
+void CapturePipeline::attachRecordingGraph() {
+    if (movieRecorderRef_) {
+        movieRecorderRef_->removeAllTargets();
+    }
+    movieRecorderRef_.reset();
+    if (selection_.selectedDistoration && selection_.selectedPhotoEffect) {
+        movieRecorderRef_ = buildGraph();
+        if (movieRecorderRef_ && gpuVideoCamera_) {
+            gpuVideoCamera_->addTarget(movieRecorderRef_);
+        }
+    }
+    ProcessingQueue::shared().runSync([&] { sizes_.recordingGraph = movieRecorderRef_; });
+}
+
+void CapturePipeline::startOverlaySound() {
+    videoOverlayPlayer_.reset();
+    videoOverlayPlayerItem_.reset();
+    if (!selection_.selectedPhotoEffect || !selection_.selectedPhotoEffect->effect) {
+        return;
+    }
+    const auto sound = EffectsManager::soundURLForFilter(*selection_.selectedPhotoEffect->effect);
+    if (!sound) {
+        return;
+    }
+    std::string error;
+    AudioSession& session = AudioSession::sharedInstance();
+    if (!session.setCategory(AudioSession::Category::playback, 0, &error) || !session.setActive(true, &error)) {
+        logLine("Audio file selection error: " + error);
+        return;
+    }
+    playOverlaySound(*selection_.selectedPhotoEffect->effect);
+}
+
+void CapturePipeline::setCaptureActive(bool active) {
+    isRecordActive_ = active;
+    const std::shared_ptr<MovieSource> overlay = movieRecorderRef_ ? movieRecorderRef_->videoOverlay() : nullptr;
+    if (active) {
+        if (videoOverlayPlayer_) {
+            videoOverlayPlayer_->play();
+        }
+        if (gpuVideoCamera_) {
+            gpuVideoCamera_->resumeCameraCapture();
+        }
+        if (overlay) {
+            overlay->startProcessing();
+        }
+    } else {
+        if (videoOverlayPlayer_) {
+            videoOverlayPlayer_->pause();
+        }
+        if (gpuVideoCamera_) {
+            gpuVideoCamera_->pauseCameraCapture();
+        }
+        if (overlay) {
+            overlay->endProcessing();
+        }
+    }
+}
+
+void CapturePipeline::checkCamera() {
+    MainQueue::shared().async(weak_from_this(), [](CapturePipeline& pipeline) {
+        if (pipeline.gpuVideoCamera_) {
+            logLine("didBecomeActiveNotification >> checkCamera");
+            pipeline.rebuildChain(false);
+        }
+    });
+}
+
+void CapturePipeline::btnFlipCameraActionHandle() {
+    view_.flashButtonHidden.set(false);
+    if (gpuVideoCamera_) {
+        gpuVideoCamera_->rotateCamera();
+        selectedCameraView_ = gpuVideoCamera_->cameraPosition();
+    }
+    if (gpuCustomVideoCamera_) {
+        gpuCustomVideoCamera_->rotateCamera();
+    }
+    if (selectedCameraView_ == CameraPosition::front) {
+        view_.flashButtonHidden.set(true);
+    }
+}
+
+void CapturePipeline::btnFlashActionHandle() {
+    // A desktop camera has no torch, so there is nothing to switch.
+    if (!gpuVideoCamera_ || !gpuVideoCamera_->device().hasTorch()) {
+        return;
+    }
+}
+
+void CapturePipeline::adaptProcessingSize(ImageSize frameSize) {
+    if (frameSize.empty() || frameSize == sizes_.currentOutputSize) {
+        return;
+    }
+    sizes_.currentOutputSize = frameSize;
+    sizes_.previewSize = recordingSizeFor(frameSize, sizes_.maxRecordingSize);
+    if (sizes_.recordingGraph) {
+        sizes_.recordingGraph->forceProcessingAtSize(sizes_.previewSize);
+        if (const auto& overlay = sizes_.recordingGraph->videoOverlay()) {
+            const double aspect = static_cast<double>(sizes_.previewSize.height) / sizes_.previewSize.width;
+            overlay->setCropTo43Aspect(std::abs(aspect - 1.333) < 0.1);
+        }
+    }
+    logLine("New output sample size:   " + describe(sizes_.currentOutputSize));
+    logLine("Force processing at size: " + describe(sizes_.previewSize));
+}
+
+void CapturePipeline::setCurrentOutputSize(ImageSize size) {
+    ProcessingQueue::shared().runSync([&] {
+        sizes_.currentOutputSize = size;
+        if (size.empty()) {
+            sizes_.previewSize = {0, 0};
+        }
+    });
+}
+
+ImageSize CapturePipeline::currentOutputSize() const {
+    ImageSize size;
+    ProcessingQueue::shared().runSync([&] { size = sizes_.currentOutputSize; });
+    return size;
+}
+
+ImageSize CapturePipeline::previewSize() const {
+    ImageSize size;
+    ProcessingQueue::shared().runSync([&] { size = sizes_.previewSize; });
+    return size;
+}
+
+}  // namespace zanvio

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "capture/capture_view_state.h"
+#include "effects/selection_lists.h"
+#include "platform/camera_source.h"
+#include "platform/geometry.h"
+
+namespace zanvio {
+
+class AudioPlayer;
+class EffectFilterCombo;
+
+// The capture screen's picture chain: the main camera feeding the preview graph and the recording
+// graph, a second camera for live tiles, and the looping sound of the chosen colour filter.
+// Rebuilt from scratch whenever a choice changes. Lives on the main queue, except the sizes that
+// follow the camera frames, which live on the processing queue.
+class CapturePipeline : public std::enable_shared_from_this<CapturePipeline> {
+public:
+    // The preview area the video container fills, in points (also the recording size).
+    static constexpr SizeF kDefaultContainerSize{390.0, 693.0};
+
+    CapturePipeline(EffectSelection selection, CaptureViewState& view);
+    ~CapturePipeline();
+
+    // What the screen does when it loads: initial sizes, an empty recording graph, the first build.
+    void load();
+
+    // Rebuilds camera, graphs and filter sound, later on the main queue.
+    void setupCamera(bool keepOverlaySound);
+    // A fresh recording graph on the main camera.
+    void attachRecordingGraph();
+    // (Re)starts the looping sound of the chosen colour filter.
+    void startOverlaySound();
+    // Pauses or resumes what runs while the screen is visible.
+    void setCaptureActive(bool active);
+    // The application came back to the foreground.
+    void checkCamera();
+    // The camera-switch button.
+    void btnFlipCameraActionHandle();
+    // The torch button.
+    void btnFlashActionHandle();
+
+    // Per camera frame, on the processing queue: the recording size for the frame's size.
+    void adaptProcessingSize(ImageSize frameSize);
+    // Sets the last seen frame size (the recording start sets it to the container's size).
+    void setCurrentOutputSize(ImageSize size);
+    ImageSize currentOutputSize() const;
+    ImageSize previewSize() const;
+
+    EffectSelection& selection() { return selection_; }
+    CameraPosition selectedCameraView() const { return selectedCameraView_; }
+    const std::shared_ptr<CameraSource>& gpuVideoCamera() const { return gpuVideoCamera_; }
+    void releaseCustomVideoCamera() { gpuCustomVideoCamera_.reset(); }
+    const std::shared_ptr<EffectFilterCombo>& movieRecorderRef() const { return movieRecorderRef_; }
+    const std::shared_ptr<EffectFilterCombo>& previewGraph() const { return previewGraph_; }
+    const std::optional<std::filesystem::path>& videoOverlayPlayerItem() const { return videoOverlayPlayerItem_; }
+    const AudioPlayer* videoOverlayPlayer() const { return videoOverlayPlayer_.get(); }
+    bool isRecordActive() const { return isRecordActive_; }
+
+    // The video container's size in points; none when the screen has no container.
+    const std::optional<SizeF>& gpuVideoContainerSize() const { return containerSize_; }
+    void setGpuVideoContainerSize(std::optional<SizeF> size) { containerSize_ = size; }
+    // What shows the preview (tag 9008); by default a target that only waits for each frame.
+    void setPreviewViewFactory(std::function<std::shared_ptr<FrameTarget>()> factory);
+    const std::shared_ptr<FrameTarget>& previewView() const { return previewView_; }
+
+private:
+    void rebuildChain(bool keepOverlaySound);
+    void playOverlaySound(const FilterWrapper& filter);
+    std::shared_ptr<EffectFilterCombo> buildGraph() const;
+
+    EffectSelection selection_;
+    CaptureViewState& view_;
+    CameraPosition selectedCameraView_ = CameraPosition::front;
+    std::optional<SizeF> containerSize_ = kDefaultContainerSize;
+    std::shared_ptr<CameraSource> gpuVideoCamera_;
+    std::shared_ptr<CameraSource> gpuCustomVideoCamera_;
+    std::shared_ptr<EffectFilterCombo> previewGraph_;
+    std::shared_ptr<EffectFilterCombo> movieRecorderRef_;
+    std::unique_ptr<AudioPlayer> videoOverlayPlayer_;
+    std::optional<std::filesystem::path> videoOverlayPlayerItem_;
+    std::function<std::shared_ptr<FrameTarget>()> previewViewFactory_;
+    std::shared_ptr<FrameTarget> previewView_;
+    bool isRecordActive_ = true;
+
+    // Touched on the processing queue only.
+    struct FrameSizes {
+        std::optional<ImageSize> maxRecordingSize;
+        ImageSize currentOutputSize;
+        ImageSize previewSize;
+        std::shared_ptr<EffectFilterCombo> recordingGraph;
+    };
+    FrameSizes sizes_;
+};
+
+// The recording size for a camera frame: the frame turned upright, shrunk to fit the container
+// (both sides rounded half away from zero).
+ImageSize recordingSizeFor(ImageSize frame, std::optional<ImageSize> container);
+
+}  // namespace zanvio

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "cli/arguments.h"
+#include "effects/selection_lists.h"
+
+namespace zanvio::cli {
+
+// The user's choices as the making flow carries them, checked against the catalogue: a registered
+// distortion class, a colour filter number the catalogue lists, a catalogue voice. Anything else
+// is a UsageError naming the choice.
+EffectSelection chosenSelection(const SelectionLists& lists, const std::string& distortionClass, int64_t filterId,
+                                const std::string& voiceName);
+
+// A colour filter number given as text.
+int64_t parseFilterId(const std::string& text);
+
+}  // namespace zanvio::cli

@@ -1,0 +1,84 @@
+#include <charconv>
+#include <cstdio>
+
+#include "capture/capture_pipeline.h"
+#include "capture/capture_view_state.h"
+#include "capture/recording_controller.h"
+#include "cli/arguments.h"
+#include "cli/catalogue_choices.h"
+#include "cli/commands.h"
+#include "effects/effects_manager.h"
+#include "platform/camera_device.h"
+#include "platform/main_queue.h"
+
+namespace zanvio::cli {
+namespace {
+
+double recordingSeconds(const Arguments& arguments) {
+    const std::string text = arguments.value("--seconds").value_or("5");
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1.0 || value > 600.0) {
+        throw UsageError("--seconds must be a number from 1 to 600, not '" + text + "'");
+    }
+    return value;
+}
+
+}  // namespace
+
+int runMake(const std::vector<std::string>& words) {
+    const Arguments arguments(words, {"--camera", "--distortion", "--filter", "--voice", "--seconds"},
+                              {"--front", "--back"});
+    if (arguments.flag("--front") && arguments.flag("--back")) {
+        throw UsageError("--front and --back exclude each other");
+    }
+    const double seconds = recordingSeconds(arguments);
+    const SelectionLists lists = buildSelectionLists(EffectsManager::instance());
+    const EffectSelection selection =
+        chosenSelection(lists, arguments.value("--distortion").value_or("NormalEffect"),
+                        parseFilterId(arguments.value("--filter").value_or("0")), arguments.value("--voice").value_or("Normal"));
+    const std::string camera = arguments.value("--camera").value_or("demo");
+    try {
+        CameraDevice::open(camera);  // checked now, so a missing device is one clear line
+    } catch (const CameraError& error) {
+        throw UsageError(error.what());
+    }
+    CameraDevice::setDefaultDeviceName(camera);
+
+    auto loop = std::make_shared<EventLoopQueue>();
+    MainQueue::setShared(loop);
+    CaptureViewState view;
+    auto pipeline = std::make_shared<CapturePipeline>(selection, view);
+    auto recorder = std::make_shared<RecordingController>(pipeline, view);
+    bool finished = false;
+    std::optional<std::filesystem::path> movie;
+    recorder->setMakingFinishedHandler([&](std::optional<std::filesystem::path> result) {
+        finished = true;
+        movie = std::move(result);
+    });
+
+    pipeline->load();
+    if (arguments.flag("--back")) {
+        loop->async([&] { pipeline->btnFlipCameraActionHandle(); });
+    }
+    loop->async([&] { pipeline->setCaptureActive(true); });
+    // Give the camera a moment to deliver, record for the asked time, then press stop.
+    loop->asyncAfter(0.5, [&] { recorder->btnRecordActionHandle(); });
+    loop->asyncAfter(0.5 + 0.5 + seconds, [&] { recorder->btnRecordActionHandle(); });
+    const bool done = loop->runUntil([&] { return finished; }, seconds + 180.0);
+
+    pipeline->setCaptureActive(false);
+    MainQueue::setShared(nullptr);
+    if (!done) {
+        std::fprintf(stderr, "zanvio make: the movie was not finished in time\n");
+        return 1;
+    }
+    if (!movie) {
+        std::fprintf(stderr, "zanvio make: no movie was made (see the lines above)\n");
+        return 1;
+    }
+    std::printf("%s\n", movie->c_str());
+    return 0;
+}
+
+}  // namespace zanvio::cli
