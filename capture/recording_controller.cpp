@@ -325,8 +325,8 @@ void RecordingController::handleMovieExport(const std::shared_ptr<ExportSession>
             logLine("AssetExport: Exporting)");
             break;
         case ExportStatus::completed:
-            MainQueue::shared().async(weak, [output](RecordingController& controller) { controller.showResult(output); });
             logLine("🚀🚀🚀 AssetExport: Success");
+            MainQueue::shared().async(weak, [output](RecordingController& controller) { controller.showResult(output); });
             break;
         case ExportStatus::failed:
             failureEnding();

@@ -67,7 +67,10 @@ int runMake(const std::vector<std::string>& words) {
     loop->asyncAfter(0.5 + 0.5 + seconds, [&] { recorder->btnRecordActionHandle(); });
     const bool done = loop->runUntil([&] { return finished; }, seconds + 180.0);
 
-    pipeline->setCaptureActive(false);
+    // Let the chain go before the last line, so the path is printed last.
+    recorder.reset();
+    pipeline.reset();
+    loop->runUntil([] { return false; }, 0.1);
     MainQueue::setShared(nullptr);
     if (!done) {
         std::fprintf(stderr, "zanvio make: the movie was not finished in time\n");

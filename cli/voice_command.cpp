@@ -4,10 +4,6 @@
 #include <memory>
 #include <stdexcept>
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "effects/effects_manager.h"
@@ -32,8 +28,6 @@ const VoicePreset& catalogueVoice(const std::string& name) {
 }  // namespace
 
 int runVoice(const std::vector<std::string>& words) {
-    // Our own error line already carries FFmpeg's reason; its console chatter would bury it.
-    av_log_set_level(AV_LOG_FATAL);
     const Arguments arguments(words, {"--name", "--in", "--out"}, {});
     const VoicePreset& preset = catalogueVoice(arguments.required("--name"));
     const std::filesystem::path input = arguments.required("--in");

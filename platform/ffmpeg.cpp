@@ -2,6 +2,7 @@
 
 extern "C" {
 #include <libavutil/error.h>
+#include <libavutil/log.h>
 }
 
 namespace zanvio::ffmpeg {
@@ -10,6 +11,10 @@ std::string errorText(int code) {
     char buffer[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, buffer, sizeof buffer);
     return buffer;
+}
+
+void quietLibraryMessages() {
+    av_log_set_level(AV_LOG_FATAL);
 }
 
 int check(int result, std::string_view what) {

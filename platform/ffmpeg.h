@@ -25,6 +25,9 @@ public:
 
 std::string errorText(int code);
 
+// Keeps the libraries' own console messages to fatal ones: our errors say what went wrong.
+void quietLibraryMessages();
+
 // Throws MediaError "<what>: <reason>" when result is negative; returns result otherwise.
 int check(int result, std::string_view what);
 
