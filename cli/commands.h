@@ -13,5 +13,6 @@ int runSheet(const std::vector<std::string>& words);
 int runVoice(const std::vector<std::string>& words);
 int runVoices(const std::vector<std::string>& words);
 int runMake(const std::vector<std::string>& words);
+int runLibrary(const std::vector<std::string>& words);
 
 }  // namespace zanvio::cli

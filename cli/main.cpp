@@ -26,7 +26,9 @@ constexpr const char* kUsage =
     "        lists the twelve voices with their chains\n"
     "  make [--camera demo|pattern|v4l2:DEVICE] [--front|--back] [--distortion CLASS] [--filter N]\n"
     "       [--voice NAME] [--seconds S]\n"
-    "        films S seconds (default 5) and makes the finished movie; prints its path last\n";
+    "        films S seconds (default 5) and makes the finished movie; prints its path last\n"
+    "  library list | library delete NAME\n"
+    "        lists the finished movies, newest first, or deletes one by name\n";
 
 struct Command {
     const char* name;
@@ -40,6 +42,7 @@ constexpr Command kCommands[] = {
     {"voice", zanvio::cli::runVoice},
     {"voices", zanvio::cli::runVoices},
     {"make", zanvio::cli::runMake},
+    {"library", zanvio::cli::runLibrary},
 };
 
 }  // namespace
