@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "capture/capture_pipeline.h"
+#include "effects/effect_filter_combo.h"
+#include "effects/effects_manager.h"
+#include "platform/audio_player.h"
+#include "platform/camera_device.h"
+#include "platform/movie_source.h"
+#include "platform/log.h"
+#include "tests/capture/capture_test_support.h"
+
+namespace zanvio {
+namespace {
+
+TEST(CaptureRecordingSize, FitsTheCameraFrameIntoTheContainer) {
+    struct Case {
+        ImageSize frame;
+        std::optional<ImageSize> container;
+        ImageSize expected;
+    };
+    const Case cases[] = {
+        {{1920, 1080}, ImageSize{390, 693}, {219, 390}},
+        {{640, 480}, ImageSize{390, 693}, {293, 390}},  // 292.5 rounds up
+        {{1280, 720}, ImageSize{0, 0}, {720, 1280}},    // no container yet: turned, not shrunk
+        {{1280, 720}, std::nullopt, {720, 1280}},
+        {{360, 300}, ImageSize{390, 693}, {300, 360}},  // fits already
+    };
+    for (const auto& testCase : cases) {
+        EXPECT_EQ(recordingSizeFor(testCase.frame, testCase.container), testCase.expected)
+            << testCase.frame.width << "x" << testCase.frame.height;
+    }
+}
+
+class CapturePipelineTest : public ::testing::Test {
+protected:
+    CapturePipelineTest() {
+        CameraDevice::setDefaultDeviceName("pattern");
+        lists_ = buildSelectionLists(EffectsManager::instance());
+    }
+    ~CapturePipelineTest() override { CameraDevice::setDefaultDeviceName("demo"); }
+
+    EffectSelection selection(int64_t filterId) const {
+        EffectSelection chosen;
+        chosen.selectedDistoration = lists_.arrDistortion.front();
+        for (const auto& effect : lists_.arrEffect) {
+            if (effect->effect->Id == filterId) {
+                chosen.selectedPhotoEffect = effect;
+            }
+        }
+        chosen.selectedAudioSound = lists_.arrAudio.front();
+        return chosen;
+    }
+
+    testing::VirtualMainQueue queue_;
+    SelectionLists lists_;
+    CaptureViewState view_;
+};
+
+TEST_F(CapturePipelineTest, AdaptsTheRecordingGraphToTheFirstFrameOnce) {
+    auto pipeline = std::make_shared<CapturePipeline>(selection(15), view_);
+    pipeline->load();
+    queue_->drain();
+    ASSERT_NE(pipeline->movieRecorderRef(), nullptr);
+    ASSERT_NE(pipeline->movieRecorderRef()->videoOverlay(), nullptr);
+
+    LogCapture log;
+    pipeline->adaptProcessingSize({640, 480});
+    EXPECT_EQ(pipeline->currentOutputSize(), (ImageSize{640, 480}));
+    EXPECT_EQ(pipeline->previewSize(), (ImageSize{293, 390}));
+    EXPECT_TRUE(pipeline->movieRecorderRef()->videoOverlay()->cropTo43Aspect());
+    EXPECT_TRUE(log.contains("New output sample size:   (640.0, 480.0)"));
+    EXPECT_TRUE(log.contains("Force processing at size: (293.0, 390.0)"));
+
+    const size_t lines = log.lines().size();
+    pipeline->adaptProcessingSize({640, 480});
+    EXPECT_EQ(log.lines().size(), lines) << "the same size again changes nothing";
+    pipeline->adaptProcessingSize({1920, 1080});
+    EXPECT_EQ(pipeline->previewSize(), (ImageSize{219, 390}));
+    EXPECT_FALSE(pipeline->movieRecorderRef()->videoOverlay()->cropTo43Aspect());
+}
+
+TEST_F(CapturePipelineTest, BuildsTwoGraphsAndLoopsTheFilterSound) {
+    auto pipeline = std::make_shared<CapturePipeline>(selection(16), view_);
+    pipeline->load();
+    queue_->drain();
+    ASSERT_NE(pipeline->gpuVideoCamera(), nullptr);
+    EXPECT_NE(pipeline->previewGraph(), pipeline->movieRecorderRef());
+    ASSERT_TRUE(pipeline->videoOverlayPlayerItem());
+    EXPECT_EQ(pipeline->videoOverlayPlayerItem()->filename(), "16_screen.m4a");
+    ASSERT_NE(pipeline->videoOverlayPlayer(), nullptr);
+    EXPECT_TRUE(pipeline->videoOverlayPlayer()->isPlaying());
+    EXPECT_TRUE(view_.flashButtonHidden.get()) << "the front camera has no torch button";
+
+    EXPECT_TRUE(queue_.pumpUntil([&] { return !pipeline->currentOutputSize().empty(); }, 10.0))
+        << "the camera's frames reach the size adaptation";
+    EXPECT_EQ(pipeline->currentOutputSize(), (ImageSize{1280, 720}));
+
+    pipeline->btnFlipCameraActionHandle();
+    EXPECT_EQ(pipeline->selectedCameraView(), CameraPosition::back);
+    EXPECT_EQ(pipeline->gpuVideoCamera()->outputRotation(), 2);
+    EXPECT_FALSE(view_.flashButtonHidden.get());
+    pipeline->btnFlipCameraActionHandle();
+    EXPECT_EQ(pipeline->gpuVideoCamera()->outputRotation(), 5);
+    EXPECT_TRUE(view_.flashButtonHidden.get());
+
+    pipeline->setCaptureActive(false);
+    EXPECT_FALSE(pipeline->videoOverlayPlayer()->isPlaying());
+    EXPECT_FALSE(pipeline->gpuVideoCamera()->isRunning());
+}
+
+TEST_F(CapturePipelineTest, ASilentFilterLeavesTheScreenSilent) {
+    auto pipeline = std::make_shared<CapturePipeline>(selection(13), view_);
+    pipeline->load();
+    queue_->drain();
+    EXPECT_FALSE(pipeline->videoOverlayPlayerItem());
+    EXPECT_EQ(pipeline->videoOverlayPlayer(), nullptr);
+}
+
+}  // namespace
+}  // namespace zanvio
