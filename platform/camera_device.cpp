@@ -26,15 +26,15 @@ std::string& defaultName() {
     return name;
 }
 
-std::shared_ptr<CameraDevice> create(const std::string& name) {
+std::unique_ptr<CameraDevice> create(const std::string& name) {
     if (name == "demo") {
-        return std::make_shared<DemoCameraDevice>();
+        return std::make_unique<DemoCameraDevice>();
     }
     if (name == "pattern") {
-        return std::make_shared<PatternCameraDevice>();
+        return std::make_unique<PatternCameraDevice>();
     }
     if (name.starts_with("v4l2:")) {
-        return std::make_shared<V4l2CameraDevice>(name.substr(5));
+        return std::make_unique<V4l2CameraDevice>(name.substr(5));
     }
     throw CameraError("unknown camera '" + name + "' (demo, pattern or v4l2:DEVICE)");
 }
@@ -45,7 +45,7 @@ CameraDevice::~CameraDevice() = default;
 
 void CameraDevice::stopCapture() {
     stopping_ = true;
-    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) {
+    if (thread_.joinable()) {
         thread_.join();
     }
 }
@@ -117,7 +117,15 @@ std::shared_ptr<CameraDevice> CameraDevice::open(const std::string& name) {
     if (auto device = slot.lock()) {
         return device;
     }
-    auto device = create(name);
+    // The last holder may let go inside a frame handler, on the capture thread itself, which
+    // cannot wait for its own end: the device is then deleted from another thread.
+    std::shared_ptr<CameraDevice> device(create(name).release(), [](CameraDevice* gone) {
+        if (gone->thread_.get_id() == std::this_thread::get_id()) {
+            std::thread([gone] { delete gone; }).detach();
+        } else {
+            delete gone;
+        }
+    });
     slot = device;
     return device;
 }
