@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "capture/capture_pipeline.h"
+#include "capture/recording_controller.h"
+#include "effects/effects_manager.h"
+#include "platform/camera_device.h"
+#include "platform/image_generator.h"
+#include "platform/log.h"
+#include "platform/media_asset.h"
+#include "platform/movie_writer.h"
+#include "platform/os.h"
+#include "tests/capture/capture_test_support.h"
+#include "tests/support/movie_fixture.h"
+
+namespace zanvio {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecordingTest : public ::testing::Test {
+protected:
+    RecordingTest()
+        : os_(OsEnvironment{folder_.path(), OperatingSystem::detect().resources, "x86_64", 2}),
+          lists_(buildSelectionLists(EffectsManager::instance())) {
+        CameraDevice::setDefaultDeviceName("pattern");
+    }
+    ~RecordingTest() override { CameraDevice::setDefaultDeviceName("demo"); }
+
+    void start(int64_t filterId, bool withVoice = true) {
+        EffectSelection selection;
+        selection.selectedDistoration = lists_.arrDistortion.front();
+        for (const auto& effect : lists_.arrEffect) {
+            if (effect->effect->Id == filterId) {
+                selection.selectedPhotoEffect = effect;
+            }
+        }
+        if (withVoice) {
+            selection.selectedAudioSound = lists_.arrAudio.front();
+        }
+        pipeline_ = std::make_shared<CapturePipeline>(selection, view_);
+        recorder_ = std::make_shared<RecordingController>(pipeline_, view_);
+        recorder_->setMakingFinishedHandler([this](std::optional<fs::path> movie) {
+            finished_ = true;
+            movie_ = std::move(movie);
+        });
+        pipeline_->load();
+        queue_->drain();
+        pipeline_->setCaptureActive(true);
+    }
+
+    void press() {
+        recorder_->btnRecordActionHandle();
+        queue_->drain();
+    }
+
+    testing::TemporaryFolder folder_;
+    ScopedOsEnvironment os_;
+    testing::VirtualMainQueue queue_;
+    SelectionLists lists_;
+    CaptureViewState view_;
+    std::shared_ptr<CapturePipeline> pipeline_;
+    std::shared_ptr<RecordingController> recorder_;
+    bool finished_ = false;
+    std::optional<fs::path> movie_;
+};
+
+TEST_F(RecordingTest, GuardTimesAndTimer) {
+    start(0);
+    press();
+    EXPECT_TRUE(recorder_->isCameraRecording());
+    EXPECT_TRUE(view_.recordButtonSelected.get());
+    EXPECT_FALSE(view_.timerVisible.get()) << "the writer starts half a second later";
+    ASSERT_NE(recorder_->videoRecording(), nullptr);
+    EXPECT_EQ(recorder_->videoRecording()->size(), (ImageSize{390, 694})) << "rounded up to an even size";
+
+    queue_->advance(0.5);
+    EXPECT_TRUE(view_.timerVisible.get());
+    EXPECT_TRUE(view_.backButtonHidden.get());
+    EXPECT_TRUE(view_.flipButtonHidden.get());
+    EXPECT_FALSE(view_.sideControlsEnabled.get());
+    press();  // 0.5 s after the start: dropped
+    EXPECT_TRUE(recorder_->isCameraRecording());
+
+    queue_->advance(65.0);
+    EXPECT_EQ(view_.timerText.get(), "01:05");
+
+    press();
+    EXPECT_FALSE(recorder_->isCameraRecording());
+    EXPECT_EQ(view_.timerText.get(), "00:00");
+    EXPECT_FALSE(view_.timerVisible.get());
+    EXPECT_FALSE(view_.backButtonHidden.get());
+    EXPECT_FALSE(view_.progressHidden.get());
+    EXPECT_FALSE(view_.viewInteractionEnabled.get());
+    queue_->advance(2.0);
+    EXPECT_TRUE(view_.viewInteractionEnabled.get());
+    EXPECT_TRUE(queue_.pumpUntil([&] { return finished_; }, 60.0));
+}
+
+TEST_F(RecordingTest, AMakingWithoutAVoiceReturnsToIdle) {
+    start(0, false);
+    press();
+    queue_->advance(0.5);
+    queue_.pumpUntil([] { return false; }, 0.5);
+    queue_->advance(1.0);
+    LogCapture log;
+    press();
+    ASSERT_TRUE(queue_.pumpUntil([&] { return finished_; }, 30.0));
+    queue_->drain();
+    EXPECT_FALSE(movie_);
+    EXPECT_TRUE(log.contains("no voice is selected"));
+    EXPECT_TRUE(view_.progressHidden.get());
+    EXPECT_TRUE(view_.sideControlsEnabled.get());
+    EXPECT_FALSE(view_.recordButtonSelected.get());
+}
+
+TEST_F(RecordingTest, ARecordingBecomesAFinishedMovieWithItsEndCard) {
+    start(16);
+    press();
+    queue_->advance(0.5);
+    ASSERT_TRUE(queue_.pumpUntil([&] { return recorder_->videoRecording()->framesWritten() >= 30; }, 30.0, 0.05));
+    queue_->advance(1.0);
+    press();
+    ASSERT_TRUE(queue_.pumpUntil([&] { return finished_; }, 120.0));
+    ASSERT_TRUE(movie_) << "the making ended without a movie";
+    EXPECT_EQ(movie_->parent_path(), *OperatingSystem::documentsDirectory());
+    EXPECT_TRUE(movie_->filename().string().ends_with("_Zanvio.mp4"));
+
+    const auto recording = MediaAsset::open(*OperatingSystem::temporaryDirectory() / "zanvio_temp.mov");
+    const auto finished = MediaAsset::open(*movie_);
+    ASSERT_TRUE(finished->isReadable()) << finished->loadError();
+    EXPECT_EQ(finished->tracks(MediaType::video).size(), 1u);
+    EXPECT_EQ(finished->tracks(MediaType::audio).size(), 2u) << "the voice and the filter's sound";
+    EXPECT_NEAR(finished->duration().seconds(), recording->duration().seconds() + 3.0, 1.0 / 30 + 1024.0 / 44100);
+
+    // Deep into the end card only the watermark shows.
+    const RgbaImage card = ImageGenerator(finished).copyImage(MediaTime::fromSeconds(recording->duration().seconds() + 2.5));
+    const RgbaImage watermark = loadPicture(OperatingSystem::resourcesDirectory() / "watermarkImage.png");
+    const auto* cardCentre = card.pixel(card.width / 2, card.height / 2);
+    const auto* markCentre = watermark.pixel(watermark.width / 2, watermark.height / 2);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(cardCentre[c], markCentre[c], 24) << c;
+    }
+    EXPECT_TRUE(view_.progressHidden.get());
+}
+
+}  // namespace
+}  // namespace zanvio
