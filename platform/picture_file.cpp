@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+extern "C" {
+#include <libavutil/opt.h>
+}
+
 #include "platform/atomic_file.h"
 #include "platform/ffmpeg.h"
 
@@ -32,6 +36,11 @@ std::vector<uint8_t> encodePicture(const RgbaImage& image, AVCodecID codecId, AV
     context->height = image.height;
     context->pix_fmt = format;
     context->time_base = AVRational{1, 25};
+    if (codecId == AV_CODEC_ID_PNG) {
+        // Row prediction and the strongest deflate: colour cubes and gradients shrink several times.
+        av_opt_set(context->priv_data, "pred", "mixed", 0);
+        context->compression_level = 9;
+    }
     if (quality > 0) {
         context->flags |= AV_CODEC_FLAG_QSCALE;
         context->global_quality = FF_QP2LAMBDA * quality;
