@@ -13,6 +13,7 @@ int runSheet(const std::vector<std::string>& words);
 int runVoice(const std::vector<std::string>& words);
 int runVoices(const std::vector<std::string>& words);
 int runMake(const std::vector<std::string>& words);
+int runClip(const std::vector<std::string>& words);
 int runLibrary(const std::vector<std::string>& words);
 
 }  // namespace zanvio::cli

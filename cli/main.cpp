@@ -27,6 +27,8 @@ constexpr const char* kUsage =
     "  make [--camera demo|pattern|v4l2:DEVICE] [--front|--back] [--distortion CLASS] [--filter N]\n"
     "       [--voice NAME] [--seconds S]\n"
     "        films S seconds (default 5) and makes the finished movie; prints its path last\n"
+    "  clip --distortion CLASS --filter N [--voice NAME] --in VIDEO --out OUT.mp4\n"
+    "        renders an upright VIDEO through the effect and its sound through the voice (else kept)\n"
     "  library list | library delete NAME\n"
     "        lists the finished movies, newest first, or deletes one by name\n";
 
@@ -42,6 +44,7 @@ constexpr Command kCommands[] = {
     {"voice", zanvio::cli::runVoice},
     {"voices", zanvio::cli::runVoices},
     {"make", zanvio::cli::runMake},
+    {"clip", zanvio::cli::runClip},
     {"library", zanvio::cli::runLibrary},
 };
 

@@ -1,0 +1,242 @@
+#include "capture/clip_renderer.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "effects/effect_filter_combo.h"
+#include "effects/effects_manager.h"
+#include "platform/audio_file_reader.h"
+#include "platform/audio_file_writer.h"
+#include "platform/composition_audio_renderer.h"
+#include "platform/ffmpeg.h"
+#include "platform/media_asset.h"
+#include "platform/media_composition.h"
+#include "platform/media_encoder.h"
+#include "platform/movie_decoder.h"
+#include "platform/movie_source.h"
+#include "platform/os.h"
+#include "platform/picture_sources.h"
+#include "platform/processing_queue.h"
+#include "voice/voice_presets.h"
+#include "voice/voice_render.h"
+
+namespace zanvio {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Frame times of any rate land on exact ticks at this scale (the encoder's own).
+constexpr int32_t kClipTimeScale = 90000;
+constexpr int kClipQuality = 18;
+constexpr const char* kClipEncoderSpeed = "veryfast";
+constexpr int kSoundBitRatePerChannel = 96000;
+
+// A file of the private temporary folder, removed when let go. Named after the process and a
+// count, as clips made at the same time share the folder.
+class ScratchFile {
+public:
+    explicit ScratchFile(const std::string& extension) {
+        static std::atomic<int> count{0};
+        const auto folder = OperatingSystem::temporaryDirectory();
+        if (!folder) {
+            throw ffmpeg::MediaError("there is no temporary folder to render the voice in");
+        }
+        path_ = *folder / ("clip-" + std::to_string(::getpid()) + "-" + std::to_string(count++) + extension);
+    }
+    ~ScratchFile() {
+        std::error_code ignored;
+        fs::remove(path_, ignored);
+    }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// The first sound track of a file that must have one.
+const AssetTrack& soundOf(const MediaAsset& asset) {
+    const AssetTrack* track = asset.firstTrack(MediaType::audio);
+    if (!track) {
+        throw ffmpeg::MediaError(asset.url().string() + " has no sound");
+    }
+    return *track;
+}
+
+// The sound of a file through a voice, as float samples so that only the clip's AAC is lossy.
+void renderVoice(const VoicePreset& preset, const fs::path& input, const fs::path& output) {
+    auto source = std::make_shared<AudioFileReader>(input);
+    AudioFileSettings settings = source->fileSettings();
+    settings.codec = AudioCodec::pcmFloat32;
+    AudioFileWriter writer(output, settings);
+    const VoiceRenderResult result = VoiceRender(preset, source).renderInto(&writer);
+    if (result.failures > 0 || result.framesRendered != source->length()) {
+        throw ffmpeg::MediaError("the sound of " + input.string() + " could not be rendered through " + preset.name);
+    }
+    writer.finish();
+}
+
+// The clip's sound tracks, each a file's sound from its start cut at the clip's end, written
+// alongside the pictures so that the file interleaves them.
+class ClipSound {
+public:
+    explicit ClipSound(MediaTime clipLength) : clipLength_(clipLength) {}
+
+    void add(const AssetTrack& sound) {
+        CompositionTrack track(static_cast<int32_t>(tracks_.size() + 1), MediaType::audio);
+        const MediaTimeRange range{sound.timeRange.start, minTime(sound.timeRange.duration, clipLength_)};
+        track.insertTimeRange(range, sound, MediaTime{0, range.duration.timescale});
+        tracks_.push_back(std::make_unique<CompositionAudioRenderer>(track));
+    }
+
+    std::vector<AudioTrackSettings> settings() const {
+        std::vector<AudioTrackSettings> result;
+        for (const auto& track : tracks_) {
+            result.push_back({track->sampleRate(), track->channelCount(), kSoundBitRatePerChannel * track->channelCount()});
+        }
+        return result;
+    }
+
+    void writeUntil(MediaEncoder& encoder, MediaTime time) {
+        for (size_t i = 0; i < tracks_.size(); ++i) {
+            write(encoder, i, convertScale(time, tracks_[i]->sampleRate()).value);
+        }
+    }
+    void writeRest(MediaEncoder& encoder) {
+        for (size_t i = 0; i < tracks_.size(); ++i) {
+            write(encoder, i, tracks_[i]->length());
+        }
+    }
+
+private:
+    void write(MediaEncoder& encoder, size_t track, int64_t end) {
+        samples_.clear();
+        tracks_[track]->renderUntil(end, samples_);
+        if (!samples_.empty()) {
+            encoder.writeAudio(track, samples_);
+        }
+    }
+
+    MediaTime clipLength_;
+    std::vector<std::unique_ptr<CompositionAudioRenderer>> tracks_;
+    std::vector<float> samples_;
+};
+
+// Upright frames pushed through an effect graph and read back.
+class ClipPictures {
+public:
+    ClipPictures(std::shared_ptr<EffectFilterCombo> effect, ImageSize inputSize, ImageSize outputSize)
+        : effect_(std::move(effect)), inputSize_(inputSize) {
+        camera_->setOutputRotation(0);
+        ProcessingQueue::shared().runSync([&] {
+            camera_->addTarget(effect_);
+            effect_->addTarget(sink_);
+            if (outputSize != inputSize) {
+                effect_->forceProcessingAtSize(outputSize);
+            }
+        });
+    }
+    ~ClipPictures() {
+        ProcessingQueue::shared().runSync([&] {
+            effect_->removeAllTargets();
+            camera_->removeAllTargets();
+        });
+    }
+    ClipPictures(const ClipPictures&) = delete;
+    ClipPictures& operator=(const ClipPictures&) = delete;
+
+    RgbaImage render(const RgbaImage& frame, double seconds) {
+        if (const auto& overlay = effect_->videoOverlay()) {
+            overlay->processFrameAtTime(seconds);
+        }
+        camera_->processFrame(frame.pixels.data(), inputSize_, MediaTime::fromSeconds(seconds, kClipTimeScale));
+        if (sink_->frameCount() != ++frames_) {
+            throw ffmpeg::MediaError("the effect gave no picture for the frame at " + std::to_string(seconds) + " s");
+        }
+        return sink_->lastFrame();
+    }
+
+private:
+    std::shared_ptr<EffectFilterCombo> effect_;
+    ImageSize inputSize_;
+    std::shared_ptr<RawFrameSource> camera_ = std::make_shared<RawFrameSource>();
+    std::shared_ptr<ReadbackSink> sink_ = std::make_shared<ReadbackSink>();
+    int frames_ = 0;
+};
+
+// H.264 4:2:0 needs even sizes: an odd side grows by one pixel.
+ImageSize encodableSize(ImageSize size) { return {size.width + size.width % 2, size.height + size.height % 2}; }
+
+// The live recording graph's rule: overlay movies are cropped to fill a 3:4 portrait picture.
+bool isThreeByFourPortrait(ImageSize size) {
+    return std::abs(static_cast<double>(size.height) / size.width - 1.333) < 0.1;
+}
+
+}  // namespace
+
+ClipRenderer::ClipRenderer(const EffectSelection& selection) {
+    if (!selection.selectedDistoration || !selection.selectedDistoration->distortion || !selection.selectedPhotoEffect ||
+        !selection.selectedPhotoEffect->effect) {
+        throw std::invalid_argument("a clip needs a distortion and a colour filter");
+    }
+    distortion_ = selection.selectedDistoration->distortion;
+    filter_ = selection.selectedPhotoEffect->effect;
+    if (const auto& voice = selection.selectedAudioSound) {
+        voice_ = voice->audio ? findVoicePreset(voice->audio->name) : nullptr;
+        if (!voice_) {
+            throw std::invalid_argument("the chosen voice has no chain of audio units");
+        }
+    }
+}
+
+void ClipRenderer::render(const fs::path& input, const fs::path& output) const {
+    MovieDecoder decoder(input);
+    const MediaTime length = MediaTime::fromSeconds(decoder.duration(), kClipTimeScale);
+    const auto video = MediaAsset::open(input);
+    const AssetTrack* ownSound = video->firstTrack(MediaType::audio);
+    if (voice_ && !ownSound) {
+        throw ffmpeg::MediaError(input.string() + " has no sound to render through " + voice_->name);
+    }
+
+    ClipSound sound(length);
+    std::optional<ScratchFile> voiced;
+    if (voice_) {
+        voiced.emplace(".wav");
+        renderVoice(*voice_, input, voiced->path());
+        sound.add(soundOf(*MediaAsset::open(voiced->path())));
+    } else if (ownSound) {
+        sound.add(*ownSound);
+    }
+    if (const auto filterSound = EffectsManager::soundURLForFilter(*filter_)) {
+        const auto asset = MediaAsset::open(*filterSound);
+        if (const AssetTrack* track = asset->firstTrack(MediaType::audio)) {
+            sound.add(*track);
+        }
+    }
+
+    const ImageSize size = encodableSize(decoder.size());
+    const int framesPerSecond = std::max(1, static_cast<int>(std::lround(1.0 / decoder.frameInterval())));
+    MediaEncoder encoder(output, VideoTrackSettings{size.width, size.height, framesPerSecond, kClipQuality, kClipEncoderSpeed, 1.0},
+                         sound.settings());
+    ClipPictures pictures(EffectsManager::effectWithDistortion(distortion_, filter_, isThreeByFourPortrait(size), false),
+                          decoder.size(), size);
+    while (decoder.decodeNext()) {
+        const double seconds = decoder.frameTime();
+        encoder.writeVideoFrame(pictures.render(decoder.picture(), seconds), MediaTime::fromSeconds(seconds, kClipTimeScale));
+        sound.writeUntil(encoder, MediaTime::fromSeconds(seconds + decoder.frameInterval(), kClipTimeScale));
+    }
+    sound.writeRest(encoder);
+    encoder.finish();
+}
+
+}  // namespace zanvio

@@ -1,0 +1,34 @@
+#include <cstdio>
+#include <filesystem>
+
+#include "capture/clip_renderer.h"
+#include "cli/arguments.h"
+#include "cli/catalogue_choices.h"
+#include "cli/commands.h"
+#include "effects/effects_manager.h"
+
+namespace zanvio::cli {
+
+int runClip(const std::vector<std::string>& words) {
+    const Arguments arguments(words, {"--distortion", "--filter", "--voice", "--in", "--out"}, {});
+    const std::string distortion = arguments.required("--distortion");
+    const int64_t filter = parseFilterId(arguments.required("--filter"));
+    const std::optional<std::string> voice = arguments.value("--voice");
+    const std::filesystem::path input = arguments.required("--in");
+    const std::filesystem::path output = arguments.required("--out");
+    if (output.extension() != ".mp4") {
+        throw UsageError("--out must end in .mp4");
+    }
+    const SelectionLists lists = buildSelectionLists(EffectsManager::instance());
+    // Without a voice the clip keeps the video's own sound; "Normal" only stands in while the
+    // other choices are checked.
+    EffectSelection selection = chosenSelection(lists, distortion, filter, voice.value_or("Normal"));
+    if (!voice) {
+        selection.selectedAudioSound.reset();
+    }
+    ClipRenderer(selection).render(input, output);
+    std::printf("%s\n", output.c_str());
+    return 0;
+}
+
+}  // namespace zanvio::cli
