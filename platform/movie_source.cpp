@@ -96,7 +96,7 @@ public:
     }
 };
 
-MovieSource::MovieSource(std::filesystem::path url) : url_(std::move(url)), cropPass_(std::make_shared<CropPass>()) {}
+MovieSource::MovieSource(std::filesystem::path url) : url_(std::move(url)), cropPass_(std::make_unique<CropPass>()) {}
 
 MovieSource::~MovieSource() {
     cancelProcessing();

@@ -77,7 +77,7 @@ private:
     bool loops_ = false;
     bool realTimePace_ = true;
     std::atomic<bool> cropTo43Aspect_{false};
-    std::shared_ptr<CropPass> cropPass_;
+    std::unique_ptr<CropPass> cropPass_;
     std::shared_ptr<Playback> playback_;
     std::thread reader_;
     std::unique_ptr<MovieDecoder> offlineDecoder_;
