@@ -144,11 +144,8 @@ std::string shaderFor(const CoordinateRemap::Definition& definition) {
 }  // namespace
 
 CoordinateRemap::CoordinateRemap(const Definition& definition)
-    : DistortionFilter(shaderFor(definition)),
+    : CentredDistortion(shaderFor(definition)),
       className_(definition.className),
-      centerUniform_(uniformLocation("center")),
-      radiusUniform_(uniformLocation("radius")),
-      scaleUniform_(uniformLocation("scale")),
       pixelSizeUniform_(uniformLocation("pixelSize")) {
     const Parameters& defaults = definition.defaults;
     if (defaults.radius)
@@ -159,21 +156,6 @@ CoordinateRemap::CoordinateRemap(const Definition& definition)
         setPixelSize(*defaults.pixelSize);
     if (defaults.center)
         setCenter(*defaults.center);
-}
-
-void CoordinateRemap::setCenter(Point center) {
-    center_ = center;
-    uploadRotatedPoint(centerUniform_, center);
-}
-
-void CoordinateRemap::setRadius(double radius) {
-    radius_ = radius;
-    setFloat(radiusUniform_, static_cast<float>(radius));
-}
-
-void CoordinateRemap::setScale(double scale) {
-    scale_ = scale;
-    setFloat(scaleUniform_, static_cast<float>(scale));
 }
 
 void CoordinateRemap::setPixelSize(SizeF size) {

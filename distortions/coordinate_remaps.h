@@ -12,7 +12,7 @@ class ClassRegistry;
 
 // A filter that moves samples by one rule over the whole picture: band warps, polar remaps,
 // mirrors, tilings, blocks and waves.
-class CoordinateRemap : public DistortionFilter {
+class CoordinateRemap : public CentredDistortion {
 public:
     // The parameters a class has, with their defaults; an absent one is not part of the class.
     struct Parameters {
@@ -30,29 +30,14 @@ public:
 
     explicit CoordinateRemap(const Definition& definition);
 
-    void setCenter(Point center);
-    Point center() const { return center_; }
-    void setRadius(double radius);
-    double radius() const { return radius_; }
-    void setScale(double scale);
-    double scale() const { return scale_; }
     void setPixelSize(SizeF size);
     SizeF pixelSize() const { return pixelSize_; }
 
     const char* className() const { return className_; }
 
-protected:
-    void reapplyPoints() override { setCenter(center_); }
-
 private:
     const char* className_;
-    int centerUniform_;
-    int radiusUniform_;
-    int scaleUniform_;
     int pixelSizeUniform_;
-    Point center_;
-    double radius_ = 0.0;
-    double scale_ = 0.0;
     SizeF pixelSize_;
 };
 

@@ -21,6 +21,30 @@ protected:
     virtual void reapplyPoints() {}
 };
 
+// A distortion about a centre, with a radius and a strength, each stored and uploaded to the
+// uniform of its name (the strength under "scale" unless told otherwise).
+class CentredDistortion : public DistortionFilter {
+public:
+    void setCenter(Point center);
+    Point center() const { return center_; }
+    void setRadius(double radius);
+    double radius() const { return radius_; }
+    void setScale(double scale);
+    double scale() const { return scale_; }
+
+protected:
+    explicit CentredDistortion(const std::string& fragmentShader, const char* strengthUniform = "scale");
+    void reapplyPoints() override { setCenter(center_); }
+
+private:
+    int centerUniform_;
+    int radiusUniform_;
+    int scaleUniform_;
+    Point center_;
+    double radius_ = 0.0;
+    double scale_ = 0.0;
+};
+
 // Builds a fragment shader from a body that turns the input coordinate t into the sample
 // coordinate s; the prelude declares the given uniform lines.
 std::string distortionShader(const std::string& uniforms, const std::string& body);

@@ -153,29 +153,10 @@ const RadialWarp::Definition& definitionNamed(const char* name) {
 }  // namespace
 
 RadialWarp::RadialWarp(const Definition& definition)
-    : DistortionFilter(shaderFor(definition)),
-      className_(definition.className),
-      centerUniform_(uniformLocation("center")),
-      radiusUniform_(uniformLocation("radius")),
-      strengthUniform_(uniformLocation(definition.strengthName)) {
+    : CentredDistortion(shaderFor(definition), definition.strengthName), className_(definition.className) {
     setRadius(definition.radius);
     setScale(definition.strength);
     setCenter(definition.center);
-}
-
-void RadialWarp::setCenter(Point center) {
-    center_ = center;
-    uploadRotatedPoint(centerUniform_, center);
-}
-
-void RadialWarp::setRadius(double radius) {
-    radius_ = radius;
-    setFloat(radiusUniform_, static_cast<float>(radius));
-}
-
-void RadialWarp::setScale(double scale) {
-    strength_ = scale;
-    setFloat(strengthUniform_, static_cast<float>(scale));
 }
 
 MugSwirlEffect::MugSwirlEffect() : RadialWarp(definitionNamed("MugSwirlEffect")) {}

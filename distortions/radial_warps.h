@@ -10,7 +10,7 @@ namespace zanvio {
 class ClassRegistry;
 
 // A filter that moves samples towards or away from one centre inside a radius.
-class RadialWarp : public DistortionFilter {
+class RadialWarp : public CentredDistortion {
 public:
     struct Definition {
         const char* className;
@@ -23,26 +23,10 @@ public:
 
     explicit RadialWarp(const Definition& definition);
 
-    void setCenter(Point center);
-    Point center() const { return center_; }
-    void setRadius(double radius);
-    double radius() const { return radius_; }
-    void setScale(double scale);
-    double scale() const { return strength_; }
-
     const char* className() const { return className_; }
-
-protected:
-    void reapplyPoints() override { setCenter(center_); }
 
 private:
     const char* className_;
-    int centerUniform_;
-    int radiusUniform_;
-    int strengthUniform_;
-    Point center_;
-    double radius_ = 0.0;
-    double strength_ = 0.0;
 };
 
 class MugSwirlEffect : public RadialWarp {
