@@ -131,34 +131,43 @@ void main() {
 }
 )";
 
+// One varying per tap: a varying array costs a software rasteriser much more.
 constexpr const char* kWoozyVertexShader = R"(
 attribute vec4 position;
 attribute vec4 inputTextureCoordinate;
 uniform highp float texelWidthOffset;
 uniform highp float texelHeightOffset;
 uniform highp float blurSize;
-varying highp vec2 blurCoordinates[5];
+varying highp vec2 centreCoordinate;
+varying highp vec2 nearForwardCoordinate;
+varying highp vec2 nearBackwardCoordinate;
+varying highp vec2 farForwardCoordinate;
+varying highp vec2 farBackwardCoordinate;
 void main() {
     gl_Position = position;
     highp vec2 stepSize = vec2(texelWidthOffset, texelHeightOffset) * blurSize;
-    blurCoordinates[0] = inputTextureCoordinate.xy;
-    blurCoordinates[1] = inputTextureCoordinate.xy + stepSize * 1.3846153846;
-    blurCoordinates[2] = inputTextureCoordinate.xy - stepSize * 1.3846153846;
-    blurCoordinates[3] = inputTextureCoordinate.xy + stepSize * 3.2307692308;
-    blurCoordinates[4] = inputTextureCoordinate.xy - stepSize * 3.2307692308;
+    centreCoordinate = inputTextureCoordinate.xy;
+    nearForwardCoordinate = inputTextureCoordinate.xy + stepSize * 1.3846153846;
+    nearBackwardCoordinate = inputTextureCoordinate.xy - stepSize * 1.3846153846;
+    farForwardCoordinate = inputTextureCoordinate.xy + stepSize * 3.2307692308;
+    farBackwardCoordinate = inputTextureCoordinate.xy - stepSize * 3.2307692308;
 }
 )";
 
 constexpr const char* kWoozyFragmentShader = R"(
 precision highp float;
 uniform sampler2D inputImageTexture;
-varying highp vec2 blurCoordinates[5];
+varying highp vec2 centreCoordinate;
+varying highp vec2 nearForwardCoordinate;
+varying highp vec2 nearBackwardCoordinate;
+varying highp vec2 farForwardCoordinate;
+varying highp vec2 farBackwardCoordinate;
 void main() {
-    gl_FragColor = texture2D(inputImageTexture, blurCoordinates[0]) * 0.2270270270 +
-                   (texture2D(inputImageTexture, blurCoordinates[1]) +
-                    texture2D(inputImageTexture, blurCoordinates[2])) * 0.3162162162 +
-                   (texture2D(inputImageTexture, blurCoordinates[3]) +
-                    texture2D(inputImageTexture, blurCoordinates[4])) * 0.0702702703;
+    gl_FragColor = texture2D(inputImageTexture, centreCoordinate) * 0.2270270270 +
+                   (texture2D(inputImageTexture, nearForwardCoordinate) +
+                    texture2D(inputImageTexture, nearBackwardCoordinate)) * 0.3162162162 +
+                   (texture2D(inputImageTexture, farForwardCoordinate) +
+                    texture2D(inputImageTexture, farBackwardCoordinate)) * 0.0702702703;
 }
 )";
 
