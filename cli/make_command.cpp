@@ -64,7 +64,15 @@ int runMake(const std::vector<std::string>& words) {
     loop->async([&] { pipeline->setCaptureActive(true); });
     // Give the camera a moment to deliver, record for the asked time, then press stop.
     loop->asyncAfter(0.5, [&] { recorder->btnRecordActionHandle(); });
-    loop->asyncAfter(0.5 + 0.5 + seconds, [&] { recorder->btnRecordActionHandle(); });
+    CameraSource::Statistics frames;
+    int64_t skipped = 0;
+    loop->asyncAfter(0.5 + 0.5 + seconds, [&] {
+        if (const auto& source = pipeline->gpuVideoCamera()) {
+            frames = source->statistics();
+            skipped = source->device().skippedFrames();
+        }
+        recorder->btnRecordActionHandle();
+    });
     const bool done = loop->runUntil([&] { return finished; }, seconds + 180.0);
 
     // Let the chain go before the last line, so the path is printed last.
@@ -80,6 +88,9 @@ int runMake(const std::vector<std::string>& words) {
         std::fprintf(stderr, "zanvio make: no movie was made (see the lines above)\n");
         return 1;
     }
+    std::printf("Camera frames: %lld processed, %lld dropped by the chain, %lld skipped by the camera\n",
+                static_cast<long long>(frames.delivered), static_cast<long long>(frames.dropped),
+                static_cast<long long>(skipped));
     std::printf("%s\n", movie->c_str());
     return 0;
 }

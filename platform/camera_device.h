@@ -40,6 +40,8 @@ public:
 
     virtual std::string description() const = 0;
     virtual bool hasTorch() const { return false; }
+    // Frames the device skipped because it was late for them (its clock never waits).
+    virtual int64_t skippedFrames() const { return 0; }
 
     // Opens (or shares) a device: "demo", "pattern" or "v4l2:/dev/videoN". Throws CameraError.
     static std::shared_ptr<CameraDevice> open(const std::string& name);

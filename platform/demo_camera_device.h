@@ -16,8 +16,7 @@ public:
     ~DemoCameraDevice() override { stopCapture(); }
 
     std::string description() const override { return "demo camera (" + clip_.filename().string() + ")"; }
-    // Frames of the clip skipped because the capture thread was late for them.
-    int64_t skippedFrames() const { return skipped_.load(); }
+    int64_t skippedFrames() const override { return skipped_.load(); }
 
 private:
     class Microphone;
