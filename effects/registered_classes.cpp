@@ -5,8 +5,8 @@
 #include "distortions/coordinate_remaps.h"
 #include "distortions/face_point_distortions.h"
 #include "distortions/mesh_distortions.h"
-#include "distortions/special_filters.h"
 #include "distortions/radial_warps.h"
+#include "distortions/special_filters.h"
 #include "effects/catalogue_records.h"
 #include "effects/filter_glowing_edges.h"
 
