@@ -1,6 +1,7 @@
 #include "distortions/special_filters.h"
 
 #include "platform/class_registry.h"
+#include "platform/neighbour_sampling_filter.h"
 #include "platform/processing_queue.h"
 #include "platform/rotation.h"
 
@@ -82,31 +83,10 @@ void main() {
 }
 )";
 
-constexpr const char* kSketchShader = R"(
-precision highp float;
-uniform sampler2D inputImageTexture;
+constexpr const char* kSketchUniformsAndMain = R"(
 uniform highp float threshold;
-varying highp vec2 textureCoordinate;
-varying highp vec2 leftTextureCoordinate;
-varying highp vec2 rightTextureCoordinate;
-varying highp vec2 topTextureCoordinate;
-varying highp vec2 bottomTextureCoordinate;
-varying highp vec2 topLeftTextureCoordinate;
-varying highp vec2 topRightTextureCoordinate;
-varying highp vec2 bottomLeftTextureCoordinate;
-varying highp vec2 bottomRightTextureCoordinate;
 void main() {
-    float tl = texture2D(inputImageTexture, topLeftTextureCoordinate).r;
-    float top = texture2D(inputImageTexture, topTextureCoordinate).r;
-    float tr = texture2D(inputImageTexture, topRightTextureCoordinate).r;
-    float left = texture2D(inputImageTexture, leftTextureCoordinate).r;
-    float right = texture2D(inputImageTexture, rightTextureCoordinate).r;
-    float bl = texture2D(inputImageTexture, bottomLeftTextureCoordinate).r;
-    float bottom = texture2D(inputImageTexture, bottomTextureCoordinate).r;
-    float br = texture2D(inputImageTexture, bottomRightTextureCoordinate).r;
-    float h = -tl - 2.0 * top - tr + bl + 2.0 * bottom + br;
-    float v = -bl - 2.0 * left - tl + br + 2.0 * right + tr;
-    float magnitude = 1.0 - length(vec2(h, v));
+    float magnitude = 1.0 - length(redGradient());
     gl_FragColor = vec4(vec3(step(threshold, magnitude)), 1.0);
 }
 )";
@@ -210,7 +190,9 @@ MugSmoothToonEffect::MugSmoothToonEffect()
     setQuantizationLevels(10.0);
 }
 
-MugSketchEffect::MugSketchEffect() : EdgeDetectionFilter(kSketchShader) {
+MugSketchEffect::MugSketchEffect()
+    : EdgeDetectionFilter(std::string(NeighbourSamplingFilter::kFragmentPrelude) + NeighbourSamplingFilter::kRedGradient +
+                          kSketchUniformsAndMain) {
     setThreshold(0.25);
 }
 

@@ -4,18 +4,7 @@ namespace zanvio {
 namespace {
 
 // The kernel arrives untransposed, so convolutionMatrix[r][c] is the kernel's row r, column c.
-constexpr const char* kGlowingEdgesShader = R"(
-precision highp float;
-varying highp vec2 textureCoordinate;
-varying highp vec2 leftTextureCoordinate;
-varying highp vec2 rightTextureCoordinate;
-varying highp vec2 topTextureCoordinate;
-varying highp vec2 bottomTextureCoordinate;
-varying highp vec2 topLeftTextureCoordinate;
-varying highp vec2 topRightTextureCoordinate;
-varying highp vec2 bottomLeftTextureCoordinate;
-varying highp vec2 bottomRightTextureCoordinate;
-uniform sampler2D inputImageTexture;
+constexpr const char* kGlowingEdgesUniformsAndMain = R"(
 uniform mat3 convolutionMatrix;
 
 vec3 at(vec2 coordinate) { return texture2D(inputImageTexture, coordinate).rgb; }
@@ -38,7 +27,7 @@ void main() {
 }  // namespace
 
 FilterGlowingEdges::FilterGlowingEdges()
-    : NeighbourSamplingFilter(kGlowingEdgesShader), kernelUniform_(uniformLocation("convolutionMatrix")) {
+    : NeighbourSamplingFilter(std::string(kFragmentPrelude) + kGlowingEdgesUniformsAndMain), kernelUniform_(uniformLocation("convolutionMatrix")) {
     setConvolutionKernel(Matrix3{{-1.5f, 0.0f, 1.5f, -3.0f, 0.0f, 3.0f, -1.5f, 0.0f, 1.5f}});
 }
 

@@ -34,6 +34,36 @@ void main() {
 }
 )";
 
+const char* const NeighbourSamplingFilter::kFragmentPrelude = R"(
+precision highp float;
+uniform sampler2D inputImageTexture;
+varying highp vec2 textureCoordinate;
+varying highp vec2 leftTextureCoordinate;
+varying highp vec2 rightTextureCoordinate;
+varying highp vec2 topTextureCoordinate;
+varying highp vec2 bottomTextureCoordinate;
+varying highp vec2 topLeftTextureCoordinate;
+varying highp vec2 topRightTextureCoordinate;
+varying highp vec2 bottomLeftTextureCoordinate;
+varying highp vec2 bottomRightTextureCoordinate;
+)";
+
+const char* const NeighbourSamplingFilter::kRedGradient = R"(
+vec2 redGradient() {
+    float tl = texture2D(inputImageTexture, topLeftTextureCoordinate).r;
+    float top = texture2D(inputImageTexture, topTextureCoordinate).r;
+    float tr = texture2D(inputImageTexture, topRightTextureCoordinate).r;
+    float left = texture2D(inputImageTexture, leftTextureCoordinate).r;
+    float right = texture2D(inputImageTexture, rightTextureCoordinate).r;
+    float bl = texture2D(inputImageTexture, bottomLeftTextureCoordinate).r;
+    float bottom = texture2D(inputImageTexture, bottomTextureCoordinate).r;
+    float br = texture2D(inputImageTexture, bottomRightTextureCoordinate).r;
+    float h = -tl - 2.0 * top - tr + bl + 2.0 * bottom + br;
+    float v = -bl - 2.0 * left - tl + br + 2.0 * right + tr;
+    return vec2(h, v);
+}
+)";
+
 NeighbourSamplingFilter::NeighbourSamplingFilter(const std::string& fragmentShader)
     : ShaderFilter(kVertexShader, fragmentShader),
       texelWidthUniform_(uniformLocation("texelWidth")),

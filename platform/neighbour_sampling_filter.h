@@ -15,6 +15,12 @@ namespace zanvio {
 class NeighbourSamplingFilter : public ShaderFilter {
 public:
     static const char* const kVertexShader;
+    // What every fragment shader of this kind starts with: precision, the picture and the nine
+    // coordinates.
+    static const char* const kFragmentPrelude;
+    // GLSL `vec2 redGradient()`: the vertical and horizontal edge strengths (h, v) of the red
+    // channel over the 3x3 neighbourhood.
+    static const char* const kRedGradient;
 
     explicit NeighbourSamplingFilter(const std::string& fragmentShader);
 

@@ -8,6 +8,7 @@
 #include "tests/support/gpu_reference.h"
 #include "tests/support/movie_fixture.h"
 #include "tests/support/run_program.h"
+#include "platform/os.h"
 
 namespace zanvio {
 namespace {
@@ -54,7 +55,7 @@ TEST_F(EffectGraphStillCommand, BadFiltersTimesAndMissingAssetsGetOneLine) {
     // A bundle holding the catalogue but not the movie of filter 3.
     const fs::path bundle = folder_.path() / "bundle";
     fs::create_directories(bundle);
-    fs::copy_file(fs::path(std::getenv("ZANVIO_RESOURCES")) / "Filters.plist", bundle / "Filters.plist");
+    fs::copy_file(OperatingSystem::resourcesDirectory() / "Filters.plist", bundle / "Filters.plist");
 
     const fs::path out = folder_.path() / "out.png";
     struct Case {
@@ -71,7 +72,7 @@ TEST_F(EffectGraphStillCommand, BadFiltersTimesAndMissingAssetsGetOneLine) {
         {{"--filter", "3", "--thumb"}, "03_multiply_thumb.jpg", true},
         {{"--filter", "7"}, "07_lookup.png", true},
     };
-    const std::string shipped = std::getenv("ZANVIO_RESOURCES");
+    const std::string shipped = OperatingSystem::resourcesDirectory().string();
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.mentions);
         setenv("ZANVIO_RESOURCES", (testCase.strippedBundle ? bundle.string() : shipped).c_str(), 1);
