@@ -15,29 +15,13 @@
 #include "platform/audio_engine.h"
 #include "platform/audio_file_reader.h"
 #include "platform/audio_file_writer.h"
+#include "tests/support/temporary_folder.h"
 
 namespace zanvio::audiotest {
 
 namespace fs = std::filesystem;
 
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "zanvio-audio-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using ScratchFolder = zanvio::testing::TemporaryFolder;
 
 inline std::vector<float> sine(double frequency, double seconds, double sampleRate, float amplitude = 0.5f) {
     std::vector<float> samples(static_cast<size_t>(std::lround(seconds * sampleRate)));

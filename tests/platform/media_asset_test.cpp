@@ -12,7 +12,7 @@ namespace {
 
 using namespace media_test;
 
-class MediaAssetFiles : public testing::Test {
+class MediaAssetFiles : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder_ = new ScratchFolder;

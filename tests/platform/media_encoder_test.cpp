@@ -46,7 +46,7 @@ struct Case {
     double expectedSeconds;
 };
 
-class MediaEncoderRoundTrip : public testing::TestWithParam<Case> {};
+class MediaEncoderRoundTrip : public ::testing::TestWithParam<Case> {};
 
 TEST_P(MediaEncoderRoundTrip, ReadsBackWhatWasWritten) {
     const Case& c = GetParam();
@@ -111,10 +111,10 @@ TEST_P(MediaEncoderRoundTrip, ReadsBackWhatWasWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MediaEncoder, MediaEncoderRoundTrip,
-                         testing::Values(Case{"clip.mov", 64, 48, 10, 10, 44100, 2, 1.0, 1.0},
+                         ::testing::Values(Case{"clip.mov", 64, 48, 10, 10, 44100, 2, 1.0, 1.0},
                                          Case{"clip.mp4", 32, 64, 30, 15, 0, 0, 0.0, 0.5},
                                          Case{"sound.m4a", 0, 0, 0, 0, 48000, 1, 0.75, 0.75}),
-                         [](const testing::TestParamInfo<Case>& param) {
+                         [](const ::testing::TestParamInfo<Case>& param) {
                              std::string name = param.param.file;
                              std::replace(name.begin(), name.end(), '.', '_');
                              return name;

@@ -80,7 +80,7 @@ ComposedMovie composeWithEndCard(const fs::path& recording, const fs::path& voic
     return movie;
 }
 
-class MediaExport : public testing::Test {
+class MediaExport : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         files_ = new ScratchFolder;
@@ -151,7 +151,7 @@ struct MovieCase {
     size_t soundTracks;
 };
 
-class MediaExportMovie : public MediaExport, public testing::WithParamInterface<MovieCase> {};
+class MediaExportMovie : public MediaExport, public ::testing::WithParamInterface<MovieCase> {};
 
 TEST_P(MediaExportMovie, ComposedMovieHasItsTracksLengthAndEndCard) {
     const fs::path filter = file("filter.m4a");
@@ -216,8 +216,8 @@ TEST_P(MediaExportMovie, ComposedMovieHasItsTracksLengthAndEndCard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MediaExport, MediaExportMovie,
-                         testing::Values(MovieCase{"VoiceOnly", false, 1}, MovieCase{"VoiceAndFilterSound", true, 2}),
-                         [](const testing::TestParamInfo<MovieCase>& param) { return std::string(param.param.name); });
+                         ::testing::Values(MovieCase{"VoiceOnly", false, 1}, MovieCase{"VoiceAndFilterSound", true, 2}),
+                         [](const ::testing::TestParamInfo<MovieCase>& param) { return std::string(param.param.name); });
 
 // The end card's fades as the layer tree evaluates them, each layer alone.
 TEST_F(MediaExport, EndCardLayersFadeAtTheirTimes) {

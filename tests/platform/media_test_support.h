@@ -11,38 +11,13 @@
 
 #include "platform/media_encoder.h"
 #include "platform/picture_file.h"
+#include "tests/support/temporary_folder.h"
 
 namespace zanvio::media_test {
 
 namespace fs = std::filesystem;
 
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "zanvio-media-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const fs::path& path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-    // Every name in the folder, hidden ones included.
-    std::vector<std::string> names() const {
-        std::vector<std::string> found;
-        for (const auto& entry : fs::directory_iterator(path_)) {
-            found.push_back(entry.path().filename().string());
-        }
-        return found;
-    }
-
-private:
-    fs::path path_;
-};
+using ScratchFolder = zanvio::testing::TemporaryFolder;
 
 struct Colour {
     uint8_t r, g, b;

@@ -45,14 +45,4 @@ void writeNumberedMovie(const std::filesystem::path& path, int frames, int frame
     encoder.finish();
 }
 
-TemporaryFolder::TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zanvio-graphs-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-}
-
-TemporaryFolder::~TemporaryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 }  // namespace zanvio::testing

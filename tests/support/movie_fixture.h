@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/geometry.h"
+#include "tests/support/temporary_folder.h"
 
 namespace zanvio::testing {
 
@@ -14,17 +15,5 @@ int numberedFrameLevel(int index);
 // The frame number a grey level of the middle shows (lossy coding moves levels a little).
 int numberedFrameIndex(int level);
 
-// A fresh folder, removed with everything in it at the end of the test.
-class TemporaryFolder {
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 }  // namespace zanvio::testing
