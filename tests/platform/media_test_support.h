@@ -59,19 +59,19 @@ struct RecordingSpec {
 inline Colour early() { return {40, 200, 60}; }
 inline Colour late() { return {40, 60, 220}; }
 
-inline void writeRecording(const fs::path& path, const RecordingSpec& spec = {}) {
+inline void writeRecording(const fs::path& path, const RecordingSpec& shape = {}) {
     std::optional<AudioTrackSettings> audio;
-    if (spec.sound) {
+    if (shape.sound) {
         audio = AudioTrackSettings{44100, 1, 96000};
     }
-    MediaEncoder encoder(path, VideoTrackSettings{spec.width, spec.height, 30, 20, "veryfast", 1.0}, audio);
-    const RgbaImage first = filled(spec.width, spec.height, early());
-    const RgbaImage last = filled(spec.width, spec.height, late());
-    for (int i = 0; i < spec.frames; ++i) {
-        encoder.writeVideoFrame(i >= spec.frames - 30 ? last : first);
+    MediaEncoder encoder(path, VideoTrackSettings{shape.width, shape.height, 30, 20, "veryfast", 1.0}, audio);
+    const RgbaImage first = filled(shape.width, shape.height, early());
+    const RgbaImage last = filled(shape.width, shape.height, late());
+    for (int i = 0; i < shape.frames; ++i) {
+        encoder.writeVideoFrame(i >= shape.frames - 30 ? last : first);
     }
-    if (spec.sound) {
-        encoder.writeAudio(sine(440.0, 44100, 1, spec.frames / 30.0));
+    if (shape.sound) {
+        encoder.writeAudio(sine(440.0, 44100, 1, shape.frames / 30.0));
     }
     encoder.finish();
 }
