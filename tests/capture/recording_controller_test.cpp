@@ -84,12 +84,15 @@ TEST_F(RecordingTest, GuardTimesAndTimer) {
     queue_->advance(65.0);
     EXPECT_EQ(view_.timerText.get(), "01:05");
 
+    // The making may end quickly (a writer without frames), so watch the overlay come up.
+    auto overlayShown = std::make_shared<bool>(false);
+    view_.progressHidden.observe([overlayShown](bool hidden) { *overlayShown = *overlayShown || !hidden; });
     press();
     EXPECT_FALSE(recorder_->isCameraRecording());
     EXPECT_EQ(view_.timerText.get(), "00:00");
     EXPECT_FALSE(view_.timerVisible.get());
     EXPECT_FALSE(view_.backButtonHidden.get());
-    EXPECT_FALSE(view_.progressHidden.get());
+    EXPECT_TRUE(*overlayShown);
     EXPECT_FALSE(view_.viewInteractionEnabled.get());
     queue_->advance(2.0);
     EXPECT_TRUE(view_.viewInteractionEnabled.get());
