@@ -3,18 +3,15 @@
 // the pickers show before a preview is ready ("filter_placeholder").
 //
 // usage: make_brand_pictures OUTPUT_FOLDER [FONT.ttf]   (default: DejaVu Sans Bold)
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/picture_file.h"
+#include "platform/typeface.h"
 #include "tools/canvas.h"
 
 namespace {
@@ -80,70 +77,6 @@ private:
     std::vector<double> values_;
 };
 
-// One font face at one size; lays out a line of text with kerning.
-class Typeface {
-public:
-    Typeface(const fs::path& file, int pixelSize) {
-        if (FT_Init_FreeType(&library_) != 0) {
-            throw std::runtime_error("cannot start FreeType");
-        }
-        if (FT_New_Face(library_, file.c_str(), 0, &face_) != 0) {
-            FT_Done_FreeType(library_);
-            throw std::runtime_error("cannot open the font " + file.string());
-        }
-        FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixelSize));
-    }
-    ~Typeface() {
-        FT_Done_Face(face_);
-        FT_Done_FreeType(library_);
-    }
-    Typeface(const Typeface&) = delete;
-    Typeface& operator=(const Typeface&) = delete;
-
-    // Width in pixels of the line as drawText would draw it.
-    double measure(const std::string& text) { return layout(text, nullptr, 0, 0); }
-
-    // Adds the line to the mask with its baseline starting at (x, y).
-    void drawText(Mask& mask, const std::string& text, double x, double y) { layout(text, &mask, x, y); }
-
-private:
-    double layout(const std::string& text, Mask* mask, double x, double y) {
-        double pen = 0;
-        FT_UInt previous = 0;
-        for (const unsigned char c : text) {
-            const FT_UInt glyph = FT_Get_Char_Index(face_, c);
-            if (previous && FT_HAS_KERNING(face_)) {
-                FT_Vector kerning;
-                FT_Get_Kerning(face_, previous, glyph, FT_KERNING_DEFAULT, &kerning);
-                pen += static_cast<double>(kerning.x) / 64.0;
-            }
-            if (FT_Load_Glyph(face_, glyph, FT_LOAD_RENDER) != 0) {
-                throw std::runtime_error("cannot draw the letter " + std::string(1, static_cast<char>(c)));
-            }
-            const FT_GlyphSlot slot = face_->glyph;
-            if (mask) {
-                const int left = static_cast<int>(std::lround(x + pen)) + slot->bitmap_left;
-                const int top = static_cast<int>(std::lround(y)) - slot->bitmap_top;
-                for (unsigned row = 0; row < slot->bitmap.rows; ++row) {
-                    for (unsigned column = 0; column < slot->bitmap.width; ++column) {
-                        const int px = left + static_cast<int>(column), py = top + static_cast<int>(row);
-                        if (px >= 0 && py >= 0 && px < mask->width() && py < mask->height()) {
-                            const double cover = slot->bitmap.buffer[row * slot->bitmap.pitch + column] / 255.0;
-                            mask->at(px, py) = std::max(mask->at(px, py), cover);
-                        }
-                    }
-                }
-            }
-            pen += static_cast<double>(slot->advance.x) / 64.0;
-            previous = glyph;
-        }
-        return pen;
-    }
-
-    FT_Library library_ = nullptr;
-    FT_Face face_ = nullptr;
-};
-
 // The brand mark: an orange smiling face in a circle.
 void drawMark(Canvas& canvas, Point centre, double radius) {
     canvas.glow(Disc{centre, radius}, kOrange * 0.05, radius * 0.5);
@@ -161,10 +94,14 @@ void drawMark(Canvas& canvas, Point centre, double radius) {
     }
 }
 
-void drawText(Canvas& canvas, Typeface& type, const std::string& text, double centreX, double baseline, Rgb colour,
+void drawText(Canvas& canvas, zanvio::Typeface& type, const std::string& text, double centreX, double baseline, Rgb colour,
               double shadow) {
     Mask mask(canvas.width(), canvas.height());
-    type.drawText(mask, text, centreX - type.measure(text) / 2, baseline);
+    type.draw(text, centreX - type.advanceWidth(text) / 2, baseline, [&mask](int x, int y, double cover) {
+        if (x >= 0 && y >= 0 && x < mask.width() && y < mask.height()) {
+            mask.at(x, y) = std::max(mask.at(x, y), cover);
+        }
+    });
     if (shadow > 0) {
         mask.blurred(6).paintOnto(canvas, Rgb{0.02, 0.0, 0.06}, shadow);
     }
@@ -186,9 +123,9 @@ void writeEndCard(const fs::path& font, const fs::path& path) {
                      random.range(0.2, 0.6));
     }
     drawMark(canvas, {kWidth / 2.0, kHeight * 0.355}, 92);
-    Typeface large(font, 150);
+    zanvio::Typeface large(font, 150);
     drawText(canvas, large, "Zanvio", kWidth / 2.0, kHeight * 0.585, Rgb{1, 1, 1}, 0.8);
-    Typeface small(font, 34);
+    zanvio::Typeface small(font, 34);
     drawText(canvas, small, "made with", kWidth / 2.0, kHeight * 0.495, Rgb{1.0, 0.78, 0.6}, 0.6);
     canvas.paint(Capsule{{kWidth * 0.38, kHeight * 0.62}, {kWidth * 0.62, kHeight * 0.62}, 3}, kOrange);
     zanvio::writePng(canvas.toRgba(), path);
