@@ -29,6 +29,9 @@ public:
     std::optional<int64_t> integer() const;
     std::optional<bool> boolean() const;
 
+    // The library's node, for code that walks what this view does not offer.
+    void* raw() const { return node_; }
+
 private:
     void* node_;
 };

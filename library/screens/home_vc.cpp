@@ -1,0 +1,240 @@
+#include "library/screens/home_vc.h"
+
+#include <cmath>
+
+#include "library/video_library.h"
+#include "platform/capture_permissions.h"
+#include "platform/log.h"
+#include "platform/main_queue.h"
+#include "platform/ui/application.h"
+#include "platform/ui/navigation_controller.h"
+#include "platform/ui/storyboard.h"
+#include "shell/device.h"
+#include "shell/localization.h"
+#include "shell/user_defaults.h"
+
+namespace zanvio {
+
+HomeVC::HomeVC() : ParentViewController("HomeVC") {
+    registerOutlet("collPhotos", collPhotos);
+    registerOutlet("viewMyLibrary", viewMyLibrary);
+    registerOutlet("viewNoVideos", viewNoVideos);
+    registerOutlet("viewCameraPermission", viewCameraPermission);
+    registerOutlet("lblCameraPermissionText", lblCameraPermissionText);
+    registerOutlet("btnOkay", btnOkay);
+    registerOutlet("lblMyLibrary", lblMyLibrary);
+    registerOutlet("lblNoVideosFound", lblNoVideosFound);
+    registerOutlet("lblHomeDesc", lblHomeDesc);
+    registerOutlet("btnCreateVideo", btnCreateVideo);
+    registerAction("btnCreateVideoWithSender", [this](const auto&) { btnCreateVideoWithSender(); });
+    registerAction("btnOkayWithSender", [this](const auto&) { btnOkayWithSender(); });
+    registerAction("btnSettingsWithSender", [this](const auto&) { btnSettingsWithSender(); });
+    registerAction("btnPrankletWithSender", [this](const auto&) { btnPrankletWithSender(); });
+    registerAction("btnEmailWithSender", [this](const auto&) { btnEmailWithSender(); });
+    viewCameraPermission.hidden.set(true);
+}
+
+void HomeVC::viewDidLoad() {
+    ParentViewController::viewDidLoad();
+    setUp();
+}
+
+void HomeVC::setUp() {
+    lblMyLibrary.text.set(localized("KMyLibrary"));
+    lblNoVideosFound.text.set(localized("KNoVideoFound"));
+    lblHomeDesc.text.set(localized("KHomeDesc"));
+    btnCreateVideo.setTitleForAllStates(localized("KCreateVideo"));
+    btnOkay.setTitleForAllStates(localized("KOKAY"));
+    if (auto* navigation = navigationController()) {
+        navigation->navigationBar.hidden.set(true);
+    }
+    collPhotos.registerCell("LayoutCollCell", [] { return std::make_shared<LayoutCollCell>(); });
+    collPhotos.dataSource = this;
+    collPhotos.contentInsetBottom.set(100.0);
+    collPhotos.alwaysBounceVertical.set(true);
+    listLibrary();
+    homePageUpdates_ = ScopedObservation(NotificationCenter::defaultCenter(), kHomePageDataUpdated,
+                                         [this](const auto& userInfo) { handleHomePageUpdate(userInfo); });
+}
+
+void HomeVC::listLibrary() {
+    VideoLibraryListing listing = loadVideoLibrary();
+    arrPhotos.clear();
+    for (auto& thumbnail : listing.arrPhotos) {
+        arrPhotos.push_back(std::make_shared<const RgbaImage>(std::move(thumbnail)));
+    }
+    arrPhotosURLNames = std::move(listing.arrPhotosURLNames);
+    arrPhotoNamePrankletApp = std::move(listing.arrPhotoNamePrankletApp);
+    collPhotos.reloadData();
+    showLibraryOrEmptyState();
+}
+
+void HomeVC::showLibraryOrEmptyState() {
+    viewNoVideos.hidden.set(!arrPhotos.empty());
+    viewMyLibrary.hidden.set(arrPhotos.empty());
+}
+
+void HomeVC::didDeleteVideo() {
+    arrPhotos.clear();
+    arrPhotosURLNames.clear();
+    arrPhotoNamePrankletApp.clear();
+    selectedIndex = -1;
+    setUp();
+}
+
+void HomeVC::handleHomePageUpdate(const NotificationCenter::UserInfo& userInfo) {
+    const auto source = userInfo.find(kNotificationSourceKey);
+    logLine("Home page update received! Source: " + (source == userInfo.end() ? std::string("unknown") : source->second));
+    listLibrary();
+}
+
+int HomeVC::numberOfItems(ui::CollectionView& /*collectionView*/) {
+    return static_cast<int>(arrPhotos.size());
+}
+
+std::shared_ptr<ui::CollectionViewCell> HomeVC::cellForItem(ui::CollectionView& collectionView, int item) {
+    auto cell = std::dynamic_pointer_cast<LayoutCollCell>(collectionView.dequeueReusableCell("LayoutCollCell"));
+    if (!cell || item < 0 || item >= static_cast<int>(arrPhotos.size())) {
+        return cell;
+    }
+    cell->imgLayout.image.set(ui::ImageRef::of(arrPhotos[static_cast<size_t>(item)]));
+    cell->imgLayout.contentMode.set("scaleAspectFill");
+    cell->imgLayout.cornerRadius.set(16.0);
+    return cell;
+}
+
+ImageSize HomeVC::sizeForItem(ui::CollectionView& collectionView, int /*item*/) {
+    const double available = collectionView.width - collectionView.sectionInsetLeft - collectionView.sectionInsetRight -
+                             2.0 * collectionView.minimumInteritemSpacing;
+    const int width = static_cast<int>(std::trunc(available / 3.0));
+    return {width, isPad() ? 270 : 137};
+}
+
+void HomeVC::didSelectItem(ui::CollectionView& /*collectionView*/, int item) {
+    if (item < 0 || item >= static_cast<int>(arrPhotosURLNames.size())) {
+        return;
+    }
+    selectedIndex = item;
+    auto photo = ui::instantiateFromNib<PhotoVC>("PhotoVC");
+    if (!photo) {
+        return;
+    }
+    photo->imageMain = arrPhotos[static_cast<size_t>(item)];
+    photo->imagePath = arrPhotosURLNames[static_cast<size_t>(item)];
+    photo->delegate = std::static_pointer_cast<HomeVC>(shared_from_this());
+    auto* top = ui::Application::shared().keyWindow().topMostViewController();
+    if (top && top->navigationController()) {
+        top->navigationController()->pushViewController(std::move(photo), true);
+    }
+}
+
+void HomeVC::btnCreateVideoWithSender() {
+    auto& permissions = CapturePermissions::shared();
+    if (!UserDefaults::standard().boolForKey(kIsCameraPermissionShown) &&
+        permissions.status(MediaType::camera) == AuthorizationStatus::notDetermined) {
+        lblCameraPermissionText.text.set(localized("KEnableCamera"));
+        viewCameraPermission.hidden.set(false);
+        return;
+    }
+    accessCheck();
+}
+
+void HomeVC::accessCheck() {
+    auto& permissions = CapturePermissions::shared();
+    switch (permissions.status(MediaType::camera)) {
+        case AuthorizationStatus::restricted:
+        case AuthorizationStatus::denied:
+            lblCameraPermissionText.text.set(localized("KCameraDisableEnable"));
+            viewCameraPermission.hidden.set(false);
+            return;
+        case AuthorizationStatus::authorized:
+            afterCameraGranted(false);
+            return;
+        case AuthorizationStatus::notDetermined:
+            break;
+    }
+    auto weak = weakSelf<HomeVC>();
+    permissions.requestAccess(MediaType::camera, [weak](bool granted) {
+        MainQueue::shared().async(weak, [granted](HomeVC& screen) {
+            if (!granted) {
+                UserDefaults::standard().set(kIsCameraPermissionShown, true);
+                return;
+            }
+            screen.afterCameraGranted(true);
+        });
+    });
+}
+
+// The microphone never blocks the making flow: the voice picker explains a refusal itself.
+void HomeVC::afterCameraGranted(bool storeShown) {
+    auto& permissions = CapturePermissions::shared();
+    if (permissions.status(MediaType::microphone) != AuthorizationStatus::notDetermined) {
+        if (storeShown) {
+            UserDefaults::standard().set(kIsCameraPermissionShown, true);
+        }
+        goToMakingFlow();
+        return;
+    }
+    auto weak = weakSelf<HomeVC>();
+    permissions.requestAccess(MediaType::microphone, [weak, storeShown](bool /*granted*/) {
+        MainQueue::shared().async(weak, [storeShown](HomeVC& screen) {
+            if (storeShown) {
+                UserDefaults::standard().set(kIsCameraPermissionShown, true);
+            }
+            screen.goToMakingFlow();
+        });
+    });
+}
+
+void HomeVC::goToMakingFlow() {
+    MainQueue::shared().async(weakSelf<HomeVC>(), [](HomeVC& screen) {
+        if (!screen.navigationController()) {
+            return;
+        }
+        auto picker = ui::Storyboard("Main").instantiateViewController("ChooseEffectVC");
+        if (!picker) {
+            logLine("Camera and microphone checked: the effect picker comes next");
+            return;
+        }
+        screen.navigationController()->pushViewController(std::move(picker), true);
+    });
+}
+
+void HomeVC::btnOkayWithSender() {
+    viewCameraPermission.hidden.set(true);
+    auto& permissions = CapturePermissions::shared();
+    const auto camera = permissions.status(MediaType::camera);
+    if (camera == AuthorizationStatus::restricted || camera == AuthorizationStatus::denied ||
+        permissions.status(MediaType::microphone) == AuthorizationStatus::denied) {
+        openSettingsPage();
+        return;
+    }
+    accessCheck();
+}
+
+void HomeVC::openSettingsPage() {
+    MainQueue::shared().async([] { ui::Application::shared().openURL(ui::Application::openSettingsURLString); });
+}
+
+void HomeVC::btnSettingsWithSender() {
+    auto settings = ui::instantiateFromNib("ProfileVC");
+    if (!settings) {
+        logLine("Settings: the settings screen opens here");
+        return;
+    }
+    if (auto* navigation = navigationController()) {
+        navigation->pushViewController(std::move(settings), true);
+    }
+}
+
+void HomeVC::btnPrankletWithSender() {
+    auto promotion = ui::Storyboard("Main").instantiateViewController("CheckOutAppVC");
+    if (!promotion) {
+        logLine("Pranklet: the promotion page opens here");
+        return;
+    }
+    promotion->modalPresentationStyle = ui::ModalPresentationStyle::pageSheet;
+    present(std::move(promotion), true);
+}
+
+}  // namespace zanvio

@@ -1,0 +1,423 @@
+#include "library/screens/photo_vc.h"
+
+#include <cmath>
+
+#include "library/video_library.h"
+#include "library/watermarked_copy.h"
+#include "platform/audio_session.h"
+#include "platform/log.h"
+#include "platform/main_queue.h"
+#include "platform/photo_library.h"
+#include "platform/ui/activity_view_controller.h"
+#include "platform/ui/alert_controller.h"
+#include "platform/ui/navigation_controller.h"
+#include "shell/device.h"
+#include "shell/extension_bundle.h"
+#include "shell/localization.h"
+#include "shell/user_defaults.h"
+
+namespace zanvio {
+
+namespace {
+
+// The finished movie ends with a card of this many seconds that playback here leaves out.
+constexpr double kEndCardSeconds = 3.0;
+
+// Whole seconds, as the player's time scale of 1 rounds them; 0 when there is nothing left.
+double endTimeWithoutEndCard(double duration) {
+    const double end = duration - kEndCardSeconds;
+    return std::isfinite(end) && end >= 0.0 ? std::round(end) : 0.0;
+}
+
+}  // namespace
+
+PhotoVC::PhotoVC() : ParentViewController("PhotoVC") {
+    registerOutletsAndActions();
+    btnDone.setTitleForAllStates("\U00100212");
+    btnDone.setImageForAllStates(ui::ImageRef::named("ic_done"));
+    btnBackOrHome.setImageForAllStates(ui::ImageRef::named("ic_back"));
+    btnPlayAction.setImageForAllStates(ui::ImageRef::named("ic_play"));
+    btnRelayAction.setImageForAllStates(ui::ImageRef::named("ic_replay"));
+    viewDelete.hidden.set(true);
+    lblWaterMark.text.set("Zanvio");
+    lblWaterMark.fontName.set("GeneralSans-Bold");
+    lblWaterMark.fontSize.set(22.0);
+    lblWaterMark.textColor.set({1.0, 1.0, 1.0, 0.5});
+    lblWaterMark.hidden.set(true);
+    playerView.tag.set(909);
+    playerView.videoGravity.set("resizeAspectFill");
+}
+
+void PhotoVC::registerOutletsAndActions() {
+    registerOutlet("imgMain", imgMain);
+    registerOutlet("playerViewContainer", playerViewContainer);
+    registerOutlet("playerView", playerView);
+    registerOutlet("playerControlContainer", playerControlContainer);
+    registerOutlet("btnPlayAction", btnPlayAction);
+    registerOutlet("btnRelayAction", btnRelayAction);
+    registerOutlet("gradientImageView", gradientImageView);
+    registerOutlet("viewHeader", viewHeader);
+    registerOutlet("viewHeaderLine", viewHeaderLine);
+    registerOutlet("btnBackOrHome", btnBackOrHome);
+    registerOutlet("viewCreateAnother", viewCreateAnother);
+    registerOutlet("btnCreateAnother", btnCreateAnother);
+    registerOutlet("btnStartOver", btnStartOver);
+    registerOutlet("viewDelete", viewDelete);
+    registerOutlet("lblDeleteVideo", lblDeleteVideo);
+    registerOutlet("lblAreYouSure", lblAreYouSure);
+    registerOutlet("btnCancel", btnCancel);
+    registerOutlet("btnDelete", btnDelete);
+    registerOutlet("lblWaterMark", lblWaterMark);
+    registerOutlet("lblWaterMarkText", lblWaterMarkText);
+    registerOutlet("btnWaterMark", btnWaterMark);
+    registerOutlet("btnAllPhotos", btnAllPhotos);
+    registerOutlet("btnDone", btnDone);
+    registerOutlet("topOfVideo", topOfVideo);
+    registerOutlet("bottomOfWatermarkWithCreateAnother", bottomOfWatermarkWithCreateAnother);
+    registerOutlet("bottomOfWatermarkWithSuperView", bottomOfWatermarkWithSuperView);
+    registerAction("btnPlayerActionHandler", [this](const auto&) { btnPlayerActionHandler(); });
+    registerAction("btnRePlayerActionHandler", [this](const auto&) { btnRePlayerActionHandler(); });
+    registerAction("handleTapForPlayerControls", [this](const auto&) { handleTapForPlayerControls(); });
+    registerAction("btnWaterMark", [this](const auto&) { btnWaterMarkAction(); });
+    registerAction("btnDownloadActions", [this](const ui::ActionEvent& event) { btnDownloadActions(event.senderTag()); });
+    registerAction("btnActionsWithSender", [this](const ui::ActionEvent& event) { btnActionsWithSender(event.senderTag()); });
+    registerAction("btnDeleteVideo", [this](const auto&) { btnDeleteVideo(); });
+    registerAction("btnCancel", [this](const auto&) { btnCancelAction(); });
+    registerAction("btnDelete", [this](const auto&) { btnDeleteAction(); });
+    registerAction("btnBack", [this](const auto&) { btnBack(); });
+    registerAction("btnCreateAnother", [this](const auto&) { btnCreateAnotherAction(); });
+    registerAction("btnStartOver", [this](const auto&) { btnStartOverAction(); });
+}
+
+void PhotoVC::setTexts() {
+    btnAllPhotos.setTitleForAllStates(localized("KBack"));
+    lblWaterMarkText.text.set(localized("KWaterMark"));
+    btnCreateAnother.setTitleForAllStates(localized("KCreateAnother"));
+    btnStartOver.setTitleForAllStates(localized("KStartOver"));
+    lblDeleteVideo.text.set(localized("KDeleteVideo"));
+    lblAreYouSure.text.set(localized("KAreYouSure"));
+    btnCancel.setTitleForAllStates(localized("KCancel"));
+    btnDelete.setTitleForAllStates(localized("KDelete"));
+}
+
+void PhotoVC::viewDidLoad() {
+    ParentViewController::viewDidLoad();
+    imgMain.image.set(ui::ImageRef::of(imageMain));
+    btnRelayAction.hidden.set(true);
+    setTexts();
+    setupPlayer();
+    backgroundObservation_ = ScopedObservation(NotificationCenter::defaultCenter(), ui::kApplicationDidEnterBackground,
+                                               [this](const auto&) { appMovedToBackgroundMain(); });
+    if (comeFromCapture) {
+        viewCreateAnother.hidden.set(false);
+        bottomOfWatermarkWithCreateAnother.active.set(true);
+        bottomOfWatermarkWithSuperView.active.set(false);
+        topOfVideo.constant.set(10.0);
+        btnBackOrHome.setImageForAllStates(ui::ImageRef::named("ic_home"));
+        viewHeaderLine.hidden.set(true);
+        viewHeader.backgroundColor.set(ui::Color::clear());
+        NotificationCenter::defaultCenter().post(kHomePageDataUpdated, {{kNotificationSourceKey, "PhotoVC"}});
+        countView();
+    } else {
+        viewCreateAnother.hidden.set(true);
+        bottomOfWatermarkWithCreateAnother.active.set(false);
+        bottomOfWatermarkWithSuperView.active.set(true);
+        topOfVideo.constant.set(72.0);
+        btnBackOrHome.setImageForAllStates(ui::ImageRef::named("ic_back"));
+        viewHeaderLine.hidden.set(false);
+        viewHeader.backgroundColor.set(ui::Color::white());
+    }
+    playerControlContainer.hidden.set(false);
+}
+
+void PhotoVC::countView() {
+    auto& defaults = UserDefaults::standard();
+    const int64_t count = defaults.integerForKey(kVideoWatchCount) + 1;
+    defaults.set(kVideoWatchCount, count);
+    if (count >= 1 && count <= 3) {
+        MainQueue::shared().asyncAfter(0.5, [] {
+            auto& application = ui::Application::shared();
+            application.requestReview(application.keyWindow());
+        });
+    }
+}
+
+void PhotoVC::setupPlayer() {
+    if (!imagePath) {
+        return;
+    }
+    auto& session = AudioSession::sharedInstance();
+    std::string error;
+    if (!session.setCategory(AudioSession::Category::playback,
+                             AudioSession::allowBluetooth | AudioSession::defaultToSpeaker, &error) ||
+        !session.setActive(true, &error)) {
+        logLine("ERROR:: " + error);
+    }
+    firstItem_ = PlayerItem::create(*imagePath);
+    statusObservation_ = firstItem_->addStatusObserver(
+        [weak = weakSelf<PhotoVC>()](PlayerItemStatus now, PlayerItemStatus /*before*/) {
+            if (auto screen = weak.lock()) {
+                screen->itemStatusChanged(now);
+            }
+        });
+    player = MediaPlayer::create(firstItem_);
+    player->setFrameHandler([weak = weakSelf<PhotoVC>()](std::shared_ptr<const RgbaImage> frame) {
+        if (auto screen = weak.lock()) {
+            screen->playerView.frame.set(ui::ImageRef::of(std::move(frame)));
+        }
+    });
+    observeEnd(*firstItem_);
+    gradientImageView.userInteractionEnabled.set(true);
+    player->pause();
+}
+
+void PhotoVC::itemStatusChanged(PlayerItemStatus status) {
+    switch (status) {
+        case PlayerItemStatus::readyToPlay: {
+            playbackEndTime = endTimeWithoutEndCard(firstItem_->duration());
+            auto item = PlayerItem::create(*imagePath);
+            item->setForwardPlaybackEndTime(*playbackEndTime);
+            player->replaceCurrentItem(item);
+            observeEnd(*item);
+            break;
+        }
+        case PlayerItemStatus::failed:
+            logLine("Failed to load video: " + firstItem_->error());
+            break;
+        case PlayerItemStatus::unknown:
+            logLine("Unknown status");
+            break;
+    }
+}
+
+void PhotoVC::observeEnd(const PlayerItem& item) {
+    endObservation_ = ScopedObservation(NotificationCenter::defaultCenter(), kPlayerItemDidPlayToEndTime,
+                                        [this, identifier = item.identifier()](const NotificationCenter::UserInfo& info) {
+                                            const auto found = info.find(kPlayerItemKey);
+                                            if (found != info.end() && found->second == identifier) {
+                                                playerDidFinishPlaying();
+                                            }
+                                        });
+}
+
+void PhotoVC::btnPlayerActionHandler() {
+    if (!player) {
+        return;
+    }
+    if (player->rate() == 0.0f || !player->error().empty()) {
+        player->play();
+    } else {
+        player->pause();
+    }
+    playerControlContainer.transition(
+        1.0, [this] { playerControlContainer.hidden.set(true); },
+        [weak = weakSelf<PhotoVC>()] {
+            if (auto screen = weak.lock()) {
+                screen->btnRelayAction.hidden.set(false);
+            }
+        });
+}
+
+void PhotoVC::btnRePlayerActionHandler() {
+    if (!player) {
+        return;
+    }
+    player->seek(0.0);
+    player->play();
+    playerControlContainer.transition(1.0, [this] { playerControlContainer.hidden.set(true); });
+}
+
+void PhotoVC::playerDidFinishPlaying() {
+    if (player) {
+        player->seek(0.0);
+    }
+    playerControlContainer.transition(1.0, [this] { playerControlContainer.hidden.set(false); });
+}
+
+void PhotoVC::handleTapForPlayerControls() {
+    MainQueue::shared().async(weakSelf<PhotoVC>(), [](PhotoVC& screen) {
+        screen.playerControlContainer.transition(0.3, [&screen] {
+            screen.playerControlContainer.hidden.set(!screen.playerControlContainer.hidden);
+        });
+    });
+}
+
+void PhotoVC::appMovedToBackgroundMain() {
+    if (player) {
+        player->pause();
+    }
+    btnRelayAction.hidden.set(false);
+}
+
+void PhotoVC::viewWillAppear(bool animated) {
+    ParentViewController::viewWillAppear(animated);
+    if (player) {
+        playerControlContainer.hidden.set(false);
+    }
+}
+
+void PhotoVC::viewDidDisappear(bool /*animated*/) {
+    endObservation_.reset();
+    backgroundObservation_.reset();
+    if (firstItem_ && statusObservation_) {
+        firstItem_->removeStatusObserver(statusObservation_);
+        statusObservation_ = 0;
+    }
+}
+
+void PhotoVC::btnWaterMarkAction() {
+    btnWaterMark.selected.set(!btnWaterMark.selected);
+    lblWaterMark.hidden.set(!lblWaterMark.hidden);
+}
+
+void PhotoVC::btnDownloadActions(int tag) {
+    if (tag == 1) {
+        withOutgoingFile([this](const auto& file) { saveToPhotoLibrary(file); });
+    } else {
+        withOutgoingFile([this](const auto& file) { share(file); });
+    }
+}
+
+void PhotoVC::btnActionsWithSender(int tag) {
+    switch (tag) {
+        case 1:
+            goBack();
+            break;
+        case 3:
+            withOutgoingFile([this](const auto& file) { share(file); });
+            break;
+        case 4:
+            confirmDeleteWithAlert();
+            break;
+        default:
+            break;
+    }
+}
+
+void PhotoVC::withOutgoingFile(std::function<void(const std::filesystem::path&)> use) {
+    if (!imagePath) {
+        return;
+    }
+    if (!btnWaterMark.selected) {
+        use(*imagePath);
+        return;
+    }
+    makeWatermarkedCopy(*imagePath, screenScale(),
+                        [weak = weakSelf<PhotoVC>(), use = std::move(use)](std::optional<std::filesystem::path> copy) {
+                            if (copy && !weak.expired()) {
+                                use(*copy);
+                            }
+                        });
+}
+
+void PhotoVC::share(const std::filesystem::path& file) {
+    const ui::ShareSheetTexts texts{localized("KShareVideo"), localized("KSaveACopy"), localized("KOpenWith"),
+                                    localized("KClose"), localized("KSavedAs")};
+    auto sheet = std::make_shared<ui::ActivityViewController>(std::vector<std::filesystem::path>{file}, texts);
+    sheet->excludedActivityTypes = {"airDrop", "postToFacebook"};
+    present(std::move(sheet), true);
+}
+
+void PhotoVC::saveToPhotoLibrary(const std::filesystem::path& file) {
+    auto weak = weakSelf<PhotoVC>();
+    PhotoLibrary::shared().requestAuthorization([weak, file](PhotoAuthorizationStatus status) {
+        if (status != PhotoAuthorizationStatus::authorized && status != PhotoAuthorizationStatus::limited) {
+            MainQueue::shared().async(weak, [](PhotoVC& screen) {
+                auto alert = std::make_shared<ui::AlertController>(localized("KPermissionNeeded"), localized("KAllowPhotoAccess"));
+                alert->addAction({localized("KCancel"), ui::AlertActionStyle::cancel, {}});
+                alert->addAction({localized("KGoToSettings"), ui::AlertActionStyle::normal, [] {
+                                      ui::Application::shared().openURL(ui::Application::openSettingsURLString);
+                                  }});
+                screen.present(alert, true);
+            });
+            return;
+        }
+        PhotoLibrary::shared().saveVideo(file, [weak](bool ok, const std::string& error) {
+            MainQueue::shared().async(weak, [ok, error](PhotoVC& screen) {
+                if (ok) {
+                    logLine("✅ Video saved to Photos successfully!");
+                    showAlert(screen, localized("KSaved"), localized("KVideoSaved"), localized("KOkay"));
+                } else {
+                    logLine("❌ Error saving video: " + error);
+                    showAlert(screen, localized("KError"), localized("KNotSaveVideo") + " " + error, localized("KOKAY"));
+                }
+            });
+        });
+    });
+}
+
+void PhotoVC::btnDeleteVideo() {
+    viewDelete.hidden.set(false);
+}
+
+void PhotoVC::btnCancelAction() {
+    viewDelete.hidden.set(true);
+}
+
+void PhotoVC::btnDeleteAction() {
+    deleteVideo();
+}
+
+void PhotoVC::confirmDeleteWithAlert() {
+    auto weak = weakSelf<PhotoVC>();
+    showTwoButtonAlert(
+        *this, localized("KDeletePhoto"), localized("KAreYouSureYouWantTODelete"), localized("KYes"),
+        [weak] {
+            if (auto screen = weak.lock()) {
+                screen->deleteVideo();
+            }
+        },
+        localized("KNo"), {});
+}
+
+void PhotoVC::deleteVideo() {
+    if (!imagePath || !deleteVideoFile(*imagePath)) {
+        return;
+    }
+    if (auto listener = delegate.lock()) {
+        listener->didDeleteVideo();
+    }
+    viewDelete.hidden.set(true);
+    goBack();
+}
+
+void PhotoVC::goBack() {
+    if (auto* navigation = navigationController()) {
+        navigation->popViewController(true);
+    }
+}
+
+void PhotoVC::btnBack() {
+    auto* navigation = navigationController();
+    if (!navigation) {
+        return;
+    }
+    if (comeFromCapture) {
+        navigation->popToRootViewController(true);
+    } else {
+        navigation->popViewController(true);
+    }
+}
+
+void PhotoVC::btnCreateAnotherAction() {
+    goBack();
+}
+
+void PhotoVC::btnStartOverAction() {
+    auto* navigation = navigationController();
+    if (!navigation) {
+        return;
+    }
+    for (const auto& screen : navigation->viewControllers()) {
+        if (screen->className() == "ChooseEffectVC") {
+            navigation->popToViewController(*screen, true);
+            return;
+        }
+    }
+}
+
+void PhotoVC::leftBarButtonClickedWithSender(ui::BarButtonItem& /*sender*/) {
+    dismiss(true);
+}
+
+}  // namespace zanvio

@@ -1,0 +1,53 @@
+#include "platform/ui/activity_view_controller.h"
+
+#include "platform/atomic_file.h"
+#include "platform/log.h"
+#include "platform/ui/application.h"
+#include "platform/url_text.h"
+
+namespace zanvio::ui {
+
+ActivityViewController::ActivityViewController(std::vector<std::filesystem::path> items, const ShareSheetTexts& texts)
+    : ViewController("ActivityViewController"), items_(std::move(items)), savedText_(texts.saved) {
+    registerOutlet("lblTitle", lblTitle);
+    registerOutlet("lblFileName", lblFileName);
+    registerOutlet("lblStatus", lblStatus);
+    registerOutlet("btnSaveCopy", btnSaveCopy);
+    registerOutlet("btnOpenWith", btnOpenWith);
+    registerOutlet("btnClose", btnClose);
+    registerAction("btnSaveCopyWithFolder", [this](const ActionEvent& event) { saveCopyTo(event.argument); });
+    registerAction("btnOpenWithWithSender", [this](const ActionEvent&) { openWith(); });
+    registerAction("btnCloseWithSender", [this](const ActionEvent&) { dismiss(true); });
+    lblTitle.text.set(texts.title);
+    lblFileName.text.set(items_.empty() ? std::string{} : items_.front().filename().string());
+    lblStatus.hidden.set(true);
+    btnSaveCopy.setTitleForAllStates(texts.saveCopy);
+    btnOpenWith.setTitleForAllStates(texts.openWith);
+    btnClose.setTitleForAllStates(texts.close);
+    modalPresentationStyle = ModalPresentationStyle::pageSheet;
+}
+
+void ActivityViewController::saveCopyTo(const std::string& folder) {
+    const std::filesystem::path target(folder);
+    if (target.empty()) {
+        return;
+    }
+    try {
+        for (const auto& item : items_) {
+            const auto copy = copyFileUnderFreshName(item, target);
+            lblStatus.text.set(savedText_ + " " + copy.filename().string());
+        }
+    } catch (const std::exception& error) {
+        lblStatus.text.set(error.what());
+    }
+    lblStatus.hidden.set(false);
+}
+
+void ActivityViewController::openWith() {
+    for (const auto& item : items_) {
+        Application::shared().openURL(fileURLText(item));
+    }
+    dismiss(true);
+}
+
+}  // namespace zanvio::ui

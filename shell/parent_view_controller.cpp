@@ -1,0 +1,106 @@
+#include "shell/parent_view_controller.h"
+
+#include "platform/main_queue.h"
+#include "platform/ui/color.h"
+#include "shell/device.h"
+#include "shell/extension_bundle.h"
+
+namespace zanvio {
+
+ParentViewController::~ParentViewController() {
+    if (MIKeyboardManager::shared().delegate == this) {
+        MIKeyboardManager::shared().delegate = nullptr;
+    }
+}
+
+void ParentViewController::viewDidLoad() {
+    MIKeyboardManager::shared().delegate = this;
+}
+
+void ParentViewController::viewWillAppear(bool /*animated*/) {
+    MIKeyboardManager::shared().startObserving();
+    applyLayoutConstants();
+}
+
+void ParentViewController::viewWillDisappear(bool /*animated*/) {
+    MIKeyboardManager::shared().stopObserving();
+}
+
+void ParentViewController::viewDidLayoutSubviews() {
+    view.backgroundColor.set(ui::Color::named("AppBackground"));
+}
+
+void ParentViewController::applyLayoutConstants() {
+    if (hasNotch()) {
+        return;
+    }
+    if (cnTopOfHeader) {
+        cnTopOfHeader->constant.set(72.0);
+    }
+    if (isPad()) {
+        return;
+    }
+    if (cnBottomOfOnboardingLastView) {
+        cnBottomOfOnboardingLastView->constant.set(32.0);
+    }
+    if (bottomOfBottomViews) {
+        bottomOfBottomViews->constant.set(30.0);
+    }
+    if (bottomOfBottomPopups) {
+        bottomOfBottomPopups->constant.set(20.0);
+    }
+}
+
+void ParentViewController::configureNavigationBar(const std::string& titleText, bool largeTitle) {
+    if (auto* navigation = navigationController()) {
+        auto& bar = navigation->navigationBar;
+        bar.prefersLargeTitles.set(largeTitle);
+        bar.hidden.set(false);
+        bar.backgroundColor.set(ui::Color::clear());
+        bar.barTintColor.set(colorFromHex("EBEBF0"));
+        bar.tintColor.set(ui::Color::black());
+        bar.titleFontName.set("SFProRounded-Semibold");
+        bar.titleFontSize.set(17.0);
+        bar.largeTitleFontName.set("SFProRounded-Bold");
+        bar.largeTitleFontSize.set(40.0);
+    }
+    title.set(titleText);
+    MainQueue::shared().async(weakSelf<ParentViewController>(), [](ParentViewController& screen) {
+        if (auto* navigation = screen.navigationController()) {
+            navigation->navigationBar.sizeToFitRequests.set(navigation->navigationBar.sizeToFitRequests + 1);
+        }
+    });
+}
+
+void ParentViewController::addLeftBarButton(const std::string& titleText) {
+    leftBarButtonItem.title.set(titleText);
+    leftBarButtonItem.hidden.set(false);
+}
+
+void ParentViewController::addLightBlurOverlay(ui::View& target) {
+    auto blur = std::make_shared<ui::CustomBlurEffectView>(25.0, ui::Color::white(), 0.5);
+    blur->tag.set(11);
+    target.addSubview(std::move(blur));
+}
+
+void ParentViewController::rightBarButtonClickedWithSender(ui::BarButtonItem& /*sender*/) {}
+
+void ParentViewController::keyboardWillShowWithNotification(const NotificationCenter::UserInfo& /*notification*/,
+                                                            double /*keyboardHeight*/) {}
+
+void ParentViewController::keyboardWillHideWithNotification(const NotificationCenter::UserInfo& /*notification*/) {}
+
+void ParentViewController::keyboardWillChangeFrameWithNotification(const NotificationCenter::UserInfo& /*notification*/,
+                                                                   double /*keyboardHeight*/) {}
+
+bool ParentNavigationController::prefersStatusBarHidden() const {
+    auto* top = dynamic_cast<ParentViewController*>(topViewController().get());
+    return top && top->isStatusBarHidden;
+}
+
+std::string ParentNavigationController::preferredStatusBarStyle() const {
+    auto* top = dynamic_cast<ParentViewController*>(topViewController().get());
+    return top ? top->statusbarStyle : "default";
+}
+
+}  // namespace zanvio
