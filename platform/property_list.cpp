@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -20,6 +21,34 @@ bool PlistNode::isArray() const {
 
 PlistNode PlistNode::operator[](const char* key) const {
     return PlistNode(isDictionary() ? plist_dict_get_item(node_, key) : nullptr);
+}
+
+std::vector<std::pair<std::string, PlistNode>> PlistNode::members() const {
+    std::vector<std::pair<std::string, PlistNode>> found;
+    if (!isDictionary()) {
+        return found;
+    }
+    plist_dict_iter iterator = nullptr;
+    plist_dict_new_iter(node_, &iterator);
+    if (!iterator) {
+        return found;
+    }
+    found.reserve(plist_dict_get_size(node_));
+    while (true) {
+        char* key = nullptr;
+        plist_t value = nullptr;
+        plist_dict_next_item(node_, iterator, &key, &value);
+        if (!value) {
+            std::free(key);
+            break;
+        }
+        if (key) {
+            found.emplace_back(key, PlistNode(value));
+            std::free(key);
+        }
+    }
+    std::free(iterator);  // libplist 2.2 hands the iterator out from malloc
+    return found;
 }
 
 uint32_t PlistNode::size() const {

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace zanvio {
 
@@ -20,6 +22,8 @@ public:
 
     // Dictionary member, or an empty node.
     PlistNode operator[](const char* key) const;
+    // Every member of a dictionary with its key, in the list's order (nothing for anything else).
+    std::vector<std::pair<std::string, PlistNode>> members() const;
     // Array size and elements (0 and empty nodes for anything else).
     uint32_t size() const;
     PlistNode at(uint32_t index) const;
