@@ -19,31 +19,17 @@ struct NodeDeleter {
 };
 using OwnedNode = std::unique_ptr<void, NodeDeleter>;
 
-std::optional<PlistValue> simpleValue(plist_t node) {
-    switch (plist_get_node_type(node)) {
-        case PLIST_BOOLEAN: {
-            uint8_t value = 0;
-            plist_get_bool_val(node, &value);
-            return PlistValue{value != 0};
-        }
-        case PLIST_UINT: {
-            uint64_t value = 0;
-            plist_get_uint_val(node, &value);
-            return PlistValue{static_cast<int64_t>(value)};
-        }
-        case PLIST_REAL: {
-            double value = 0.0;
-            plist_get_real_val(node, &value);
-            return PlistValue{value};
-        }
-        case PLIST_STRING: {
-            uint64_t length = 0;
-            const char* text = plist_get_string_ptr(node, &length);
-            return PlistValue{std::string(text, length)};
-        }
-        default:
-            return std::nullopt;
+std::optional<PlistValue> simpleValue(const PlistNode& node) {
+    if (auto flag = node.boolean()) {
+        return PlistValue{*flag};
     }
+    if (auto text = node.string()) {
+        return PlistValue{std::move(*text)};
+    }
+    if (auto number = node.integer()) {
+        return PlistValue{*number};
+    }
+    return std::nullopt;
 }
 
 plist_t nodeFor(const PlistValue& value) {
@@ -54,8 +40,6 @@ plist_t nodeFor(const PlistValue& value) {
                 return plist_new_bool(held ? 1 : 0);
             } else if constexpr (std::is_same_v<T, int64_t>) {
                 return plist_new_uint(static_cast<uint64_t>(held));
-            } else if constexpr (std::is_same_v<T, double>) {
-                return plist_new_real(held);
             } else {
                 return plist_new_string(held.c_str());
             }
@@ -70,24 +54,12 @@ std::optional<PlistDictionary> readPlistDictionary(const std::filesystem::path& 
     if (!file || !file->root().isDictionary()) {
         return std::nullopt;
     }
-    // The reader's nodes are read-only views; iterating a dictionary needs the raw node.
-    auto* root = static_cast<plist_t>(file->root().raw());
     PlistDictionary dictionary;
-    plist_dict_iter iterator = nullptr;
-    plist_dict_new_iter(root, &iterator);
-    while (iterator) {
-        char* key = nullptr;
-        plist_t node = nullptr;
-        plist_dict_next_item(root, iterator, &key, &node);
-        if (!key) {
-            break;
-        }
+    for (const auto& [key, node] : file->root().members()) {
         if (auto value = simpleValue(node)) {
             dictionary.emplace(key, std::move(*value));
         }
-        std::free(key);
     }
-    std::free(iterator);
     return dictionary;
 }
 

@@ -10,7 +10,7 @@
 namespace zanvio {
 
 // The simple values a settings file holds.
-using PlistValue = std::variant<bool, int64_t, double, std::string>;
+using PlistValue = std::variant<bool, int64_t, std::string>;
 using PlistDictionary = std::map<std::string, PlistValue>;
 
 // The top-level dictionary of a property-list file, keeping members of the simple kinds;

@@ -33,9 +33,6 @@ public:
     std::optional<int64_t> integer() const;
     std::optional<bool> boolean() const;
 
-    // The library's node, for code that walks what this view does not offer.
-    void* raw() const { return node_; }
-
 private:
     void* node_;
 };

@@ -1,0 +1,70 @@
+#include "shell/app_delegate.h"
+
+#include "platform/app_analytics.h"
+#include "platform/crash_reporter.h"
+#include "platform/log.h"
+#include "platform/ui/storyboard.h"
+#include "shell/appearance.h"
+#include "shell/localization.h"
+#include "shell/parent_view_controller.h"
+#include "shell/screen_catalogue.h"
+#include "shell/user_defaults.h"
+
+namespace zanvio {
+
+bool AppDelegate::didFinishLaunching() {
+    Analytics::configure();
+    CrashReporter::configure();
+    Appearance::shared().barButtonFont = {"SFProRounded-Semibold", 18.0};
+    KeyboardAvoidance::shared().enable(false);
+    registerApplicationScreens();
+    routeToRootScreen();
+    EffectManagerSharedInstance = &EffectsManager::instance();
+    SelectionLists lists = buildSelectionLists(*EffectManagerSharedInstance);
+    arrDistortion = std::move(lists.arrDistortion);
+    arrEffect = std::move(lists.arrEffect);
+    arrAudio = std::move(lists.arrAudio);
+    return true;
+}
+
+void AppDelegate::routeToRootScreen() {
+    std::shared_ptr<ui::ViewController> first;
+    if (UserDefaults::standard().boolForKey(kIsAllSetup)) {
+        first = ui::Storyboard("Main").instantiateViewController("HomeVC");
+    } else {
+        first = ui::Storyboard("Onboarding").instantiateViewController("FirstVC");
+        if (!first) {
+            logLine("Setup not finished: the onboarding starts here; showing the home screen");
+            first = ui::Storyboard("Main").instantiateViewController("HomeVC");
+        }
+    }
+    auto navigation = std::make_shared<ParentNavigationController>(std::move(first));
+    navigation->navigationBar.hidden.set(true);
+    ui::Application::shared().keyWindow().setRootViewController(std::move(navigation), 0.6);
+}
+
+void AppDelegate::applicationWillResignActive() {
+    std::vector<ui::ShortcutItem> items{
+        {kDeleteAppShortcut, localized("KDeletingApp"), localized("KDeletingAppNotice"), "favorite"}};
+    ui::Application::shared().setShortcutItems(std::move(items));
+}
+
+void AppDelegate::performActionForShortcutItem(const ui::ShortcutItem& item, const std::function<void(bool)>& completion) {
+    if (item.type == kDeleteAppShortcut) {
+        auto feedback = ui::instantiateFromNib("HoldUpVC");
+        auto* top = ui::Application::shared().keyWindow().topMostViewController();
+        if (!feedback) {
+            logLine("Quick action: the feedback screen opens here");
+        } else if (top) {
+            feedback->modalPresentationStyle = ui::ModalPresentationStyle::pageSheet;
+            top->present(std::move(feedback), true);
+        }
+    }
+    completion(true);
+}
+
+std::shared_ptr<AppDelegate> appDelegate() {
+    return std::dynamic_pointer_cast<AppDelegate>(ui::Application::shared().delegate);
+}
+
+}  // namespace zanvio

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "effects/effects_manager.h"
+#include "effects/selection_lists.h"
+#include "platform/ui/application.h"
+
+namespace zanvio {
+
+// The application's start: services, the first screen, the catalogue and the shared lists.
+class AppDelegate : public ui::ApplicationDelegate, public std::enable_shared_from_this<AppDelegate> {
+public:
+    // Quick-action type of the desktop entry's action.
+    static constexpr const char* kDeleteAppShortcut = "delete_app";
+    // Portrait only.
+    static constexpr int kPortraitOrientationMask = 2;
+
+    int orientationLock = kPortraitOrientationMask;
+    EffectsManager* EffectManagerSharedInstance = nullptr;
+    std::vector<std::shared_ptr<DistorionFilter>> arrDistortion;
+    std::vector<std::shared_ptr<PhotoEffect>> arrEffect;
+    std::vector<std::shared_ptr<AudioEffectMaster>> arrAudio;
+
+    bool didFinishLaunching() override;
+    int supportedInterfaceOrientations() const { return orientationLock; }
+    void applicationWillResignActive() override;
+    void performActionForShortcutItem(const ui::ShortcutItem& item, const std::function<void(bool)>& completion) override;
+
+    // Puts the onboarding or the home screen at the window's root, in a stack without a bar.
+    void routeToRootScreen();
+};
+
+// The application's delegate; nothing when another kind is installed.
+std::shared_ptr<AppDelegate> appDelegate();
+
+}  // namespace zanvio
