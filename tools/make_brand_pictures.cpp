@@ -3,9 +3,6 @@
 // the pickers show before a preview is ready ("filter_placeholder").
 //
 // usage: make_brand_pictures OUTPUT_FOLDER [FONT.ttf]   (default: DejaVu Sans Bold)
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -16,6 +13,8 @@
 
 #include "platform/picture_file.h"
 #include "tools/canvas.h"
+#include "tools/mask.h"
+#include "tools/typeface.h"
 
 namespace {
 
@@ -24,125 +23,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 const Rgb kOrange{0.96, 0.52, 0.18};
-
-// How much of each pixel a drawing covers, 0..1; text and its shadow are built as masks.
-class Mask {
-public:
-    Mask(int width, int height) : width_(width), height_(height), values_(size_t(width) * height, 0.0) {}
-    double& at(int x, int y) { return values_[size_t(y) * width_ + x]; }
-    double at(int x, int y) const { return values_[size_t(y) * width_ + x]; }
-    int width() const { return width_; }
-    int height() const { return height_; }
-
-    // Three box passes each way approximate a Gaussian blur.
-    Mask blurred(int radius) const {
-        Mask out = *this;
-        for (int pass = 0; pass < 3; ++pass) {
-            out = out.boxPass(radius, true).boxPass(radius, false);
-        }
-        return out;
-    }
-
-    void paintOnto(Canvas& canvas, Rgb colour, double opacity) const {
-        for (int y = 0; y < height_; ++y) {
-            for (int x = 0; x < width_; ++x) {
-                const double cover = at(x, y) * opacity;
-                if (cover > 0) {
-                    canvas.at(x, y) = mix(canvas.at(x, y), colour, cover);
-                }
-            }
-        }
-    }
-
-private:
-    Mask boxPass(int radius, bool horizontal) const {
-        Mask out(width_, height_);
-        const int lines = horizontal ? height_ : width_, length = horizontal ? width_ : height_;
-        for (int line = 0; line < lines; ++line) {
-            const auto value = [&](int i) {
-                i = std::clamp(i, 0, length - 1);
-                return horizontal ? at(i, line) : at(line, i);
-            };
-            double sum = 0;
-            for (int i = -radius; i <= radius; ++i) {
-                sum += value(i);
-            }
-            for (int i = 0; i < length; ++i) {
-                (horizontal ? out.at(i, line) : out.at(line, i)) = sum / (2 * radius + 1);
-                sum += value(i + radius + 1) - value(i - radius);
-            }
-        }
-        return out;
-    }
-
-    int width_;
-    int height_;
-    std::vector<double> values_;
-};
-
-// One font face at one size; lays out a line of text with kerning.
-class Typeface {
-public:
-    Typeface(const fs::path& file, int pixelSize) {
-        if (FT_Init_FreeType(&library_) != 0) {
-            throw std::runtime_error("cannot start FreeType");
-        }
-        if (FT_New_Face(library_, file.c_str(), 0, &face_) != 0) {
-            FT_Done_FreeType(library_);
-            throw std::runtime_error("cannot open the font " + file.string());
-        }
-        FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixelSize));
-    }
-    ~Typeface() {
-        FT_Done_Face(face_);
-        FT_Done_FreeType(library_);
-    }
-    Typeface(const Typeface&) = delete;
-    Typeface& operator=(const Typeface&) = delete;
-
-    // Width in pixels of the line as drawText would draw it.
-    double measure(const std::string& text) { return layout(text, nullptr, 0, 0); }
-
-    // Adds the line to the mask with its baseline starting at (x, y).
-    void drawText(Mask& mask, const std::string& text, double x, double y) { layout(text, &mask, x, y); }
-
-private:
-    double layout(const std::string& text, Mask* mask, double x, double y) {
-        double pen = 0;
-        FT_UInt previous = 0;
-        for (const unsigned char c : text) {
-            const FT_UInt glyph = FT_Get_Char_Index(face_, c);
-            if (previous && FT_HAS_KERNING(face_)) {
-                FT_Vector kerning;
-                FT_Get_Kerning(face_, previous, glyph, FT_KERNING_DEFAULT, &kerning);
-                pen += static_cast<double>(kerning.x) / 64.0;
-            }
-            if (FT_Load_Glyph(face_, glyph, FT_LOAD_RENDER) != 0) {
-                throw std::runtime_error("cannot draw the letter " + std::string(1, static_cast<char>(c)));
-            }
-            const FT_GlyphSlot slot = face_->glyph;
-            if (mask) {
-                const int left = static_cast<int>(std::lround(x + pen)) + slot->bitmap_left;
-                const int top = static_cast<int>(std::lround(y)) - slot->bitmap_top;
-                for (unsigned row = 0; row < slot->bitmap.rows; ++row) {
-                    for (unsigned column = 0; column < slot->bitmap.width; ++column) {
-                        const int px = left + static_cast<int>(column), py = top + static_cast<int>(row);
-                        if (px >= 0 && py >= 0 && px < mask->width() && py < mask->height()) {
-                            const double cover = slot->bitmap.buffer[row * slot->bitmap.pitch + column] / 255.0;
-                            mask->at(px, py) = std::max(mask->at(px, py), cover);
-                        }
-                    }
-                }
-            }
-            pen += static_cast<double>(slot->advance.x) / 64.0;
-            previous = glyph;
-        }
-        return pen;
-    }
-
-    FT_Library library_ = nullptr;
-    FT_Face face_ = nullptr;
-};
 
 // The brand mark: an orange smiling face in a circle.
 void drawMark(Canvas& canvas, Point centre, double radius) {
