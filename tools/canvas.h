@@ -196,7 +196,7 @@ class AnyShape {
 public:
     template <class S>
         requires(!std::same_as<std::remove_cvref_t<S>, AnyShape>)
-    AnyShape(S shape)  // NOLINT: converting on purpose
+    AnyShape(S shape)  // converting on purpose, so that lists of shapes read plainly
         : bounds_(shape.bounds()), distance_([shape = std::move(shape)](Point p) { return shape.distance(p); }) {}
     double distance(Point p) const { return distance_(p); }
     Bounds bounds() const { return bounds_; }

@@ -6,10 +6,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <memory>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "platform/picture_file.h"
 #include "tools/canvas.h"
