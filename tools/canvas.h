@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <concepts>
+#include <functional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/picture_file.h"
@@ -112,6 +116,116 @@ struct Heart {
     }
 };
 
+// A piece of a circle drawn as a line with round ends, as thick as twice halfWidth. Angles in
+// radians, clockwise on screen (y points down), the sweep from start; a full turn is a ring.
+struct Arc {
+    Point centre;
+    double radius;
+    double start, sweep;
+    double halfWidth;
+    Point at(double angle) const { return centre + Point{std::cos(angle), std::sin(angle)} * radius; }
+    double distance(Point p) const {
+        const Point q = p - centre;
+        double along = std::fmod(std::atan2(q.y, q.x) - start, kTau);
+        if (along < 0) {
+            along += kTau;
+        }
+        if (along <= sweep) {
+            return std::abs(length(q) - radius) - halfWidth;
+        }
+        return std::min(length(p - at(start)), length(p - at(start + sweep))) - halfWidth;
+    }
+    Bounds bounds() const {
+        const double r = radius + halfWidth;
+        return {centre.x - r, centre.y - r, centre.x + r, centre.y + r};
+    }
+};
+
+// A filled polygon, any simple outline (stars and arrows too), corners in either order.
+struct Polygon {
+    std::vector<Point> corners;
+    double distance(Point p) const {
+        double nearest = dot(p - corners[0], p - corners[0]);
+        double sign = 1.0;
+        for (size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+            const Point edge = corners[j] - corners[i], w = p - corners[i];
+            const Point b = w - edge * std::clamp(dot(w, edge) / std::max(dot(edge, edge), 1e-12), 0.0, 1.0);
+            nearest = std::min(nearest, dot(b, b));
+            // Crossings of a ray to the right flip the sign: odd means inside.
+            const bool up = p.y >= corners[i].y, down = p.y < corners[j].y, left = edge.x * w.y > edge.y * w.x;
+            if ((up && down && left) || (!up && !down && !left)) {
+                sign = -sign;
+            }
+        }
+        return sign * std::sqrt(nearest);
+    }
+    Bounds bounds() const {
+        Bounds b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+        for (const Point& c : corners) {
+            b = {std::min(b.left, c.x), std::min(b.top, c.y), std::max(b.right, c.x), std::max(b.bottom, c.y)};
+        }
+        return b;
+    }
+};
+
+// A line through several points with round ends and round joins.
+struct Polyline {
+    std::vector<Point> points;
+    double halfWidth;
+    double distance(Point p) const {
+        double d = length(p - points[0]) - halfWidth;
+        for (size_t i = 1; i < points.size(); ++i) {
+            d = std::min(d, Capsule{points[i - 1], points[i], halfWidth}.distance(p));
+        }
+        return d;
+    }
+    Bounds bounds() const { return Polygon{points}.bounds().grown(halfWidth); }
+};
+
+// The edge of a shape drawn as a line centred on it: a ring from a disc, a frame from a box.
+template <class S>
+struct Outline {
+    S shape;
+    double halfWidth;
+    double distance(Point p) const { return std::abs(shape.distance(p)) - halfWidth; }
+    Bounds bounds() const { return shape.bounds().grown(halfWidth); }
+};
+
+// Any shape with bounds, held by value, so that shapes of different kinds go in one list.
+class AnyShape {
+public:
+    template <class S>
+        requires(!std::same_as<std::remove_cvref_t<S>, AnyShape>)
+    AnyShape(S shape)  // converting on purpose, so that lists of shapes read plainly
+        : bounds_(shape.bounds()), distance_([shape = std::move(shape)](Point p) { return shape.distance(p); }) {}
+    double distance(Point p) const { return distance_(p); }
+    Bounds bounds() const { return bounds_; }
+
+private:
+    Bounds bounds_;
+    std::function<double(Point)> distance_;
+};
+
+// Several shapes as one, so that a drawing of many strokes gets one clean edge where they meet.
+struct Union {
+    std::vector<AnyShape> parts;
+    double distance(Point p) const {
+        double d = 1e9;
+        for (const AnyShape& part : parts) {
+            d = std::min(d, part.distance(p));
+        }
+        return d;
+    }
+    Bounds bounds() const {
+        Bounds b{1e9, 1e9, -1e9, -1e9};
+        for (const AnyShape& part : parts) {
+            const Bounds o = part.bounds();
+            b = {std::min(b.left, o.left), std::min(b.top, o.top), std::max(b.right, o.right), std::max(b.bottom, o.bottom)};
+        }
+        return b;
+    }
+};
+
 // The part of shape a that lies inside shape b (an eyelid inside its eye, a tongue in a mouth).
 template <class A, class B>
 struct Intersection {
@@ -137,6 +251,20 @@ struct Outside {
     S shape;
     double distance(Point p) const { return -shape.distance(p); }
 };
+
+// Calls visitor(x, y) for each pixel of a width x height surface that the bounds (in pixels) touch.
+template <class Visitor>
+void forEachPixelIn(const Bounds& bounds, int width, int height, Visitor&& visitor) {
+    const int x0 = std::max(0, static_cast<int>(std::floor(bounds.left)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(bounds.top)));
+    const int x1 = std::min(width - 1, static_cast<int>(std::ceil(bounds.right)));
+    const int y1 = std::min(height - 1, static_cast<int>(std::ceil(bounds.bottom)));
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            visitor(x, y);
+        }
+    }
+}
 
 class Canvas {
 public:
@@ -206,15 +334,7 @@ public:
 private:
     template <class Visitor>
     void visit(const Bounds& bounds, Visitor&& visitor) {
-        const int x0 = std::max(0, static_cast<int>(std::floor(bounds.left)));
-        const int y0 = std::max(0, static_cast<int>(std::floor(bounds.top)));
-        const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(bounds.right)));
-        const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(bounds.bottom)));
-        for (int y = y0; y <= y1; ++y) {
-            for (int x = x0; x <= x1; ++x) {
-                visitor(at(x, y), Point{x + 0.5, y + 0.5});
-            }
-        }
+        forEachPixelIn(bounds, width_, height_, [&](int x, int y) { visitor(at(x, y), Point{x + 0.5, y + 0.5}); });
     }
 
     int width_;

@@ -3,7 +3,6 @@
 // the pickers show before a preview is ready ("filter_placeholder").
 //
 // usage: make_brand_pictures OUTPUT_FOLDER [FONT.ttf]   (default: DejaVu Sans Bold)
-#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "platform/picture_file.h"
 #include "platform/typeface.h"
 #include "tools/canvas.h"
+#include "tools/mask.h"
 
 namespace {
 
@@ -22,44 +22,6 @@ namespace fs = std::filesystem;
 constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 const Rgb kOrange{0.96, 0.52, 0.18};
 
-// How much of each pixel a drawing covers, 0..1; text and its shadow are built as masks.
-class Mask {
-public:
-    Mask(int width, int height) : width_(width), height_(height), values_(size_t(width) * height, 0.0) {}
-    double& at(int x, int y) { return values_[size_t(y) * width_ + x]; }
-    double at(int x, int y) const { return values_[size_t(y) * width_ + x]; }
-    int width() const { return width_; }
-    int height() const { return height_; }
-
-    // Three box passes each way approximate a Gaussian blur.
-    Mask blurred(int radius) const {
-        Mask out = *this;
-        for (int pass = 0; pass < 3; ++pass) {
-            out = out.boxPass(radius, true).boxPass(radius, false);
-        }
-        return out;
-    }
-
-    void paintOnto(Canvas& canvas, Rgb colour, double opacity) const {
-        for (int y = 0; y < height_; ++y) {
-            for (int x = 0; x < width_; ++x) {
-                const double cover = at(x, y) * opacity;
-                if (cover > 0) {
-                    canvas.at(x, y) = mix(canvas.at(x, y), colour, cover);
-                }
-            }
-        }
-    }
-
-private:
-    Mask boxPass(int radius, bool horizontal) const {
-        Mask out(width_, height_);
-        const int lines = horizontal ? height_ : width_, length = horizontal ? width_ : height_;
-        for (int line = 0; line < lines; ++line) {
-            const auto value = [&](int i) {
-                i = std::clamp(i, 0, length - 1);
-                return horizontal ? at(i, line) : at(line, i);
-            };
             double sum = 0;
             for (int i = -radius; i <= radius; ++i) {
                 sum += value(i);
@@ -97,11 +59,7 @@ void drawMark(Canvas& canvas, Point centre, double radius) {
 void drawText(Canvas& canvas, zanvio::Typeface& type, const std::string& text, double centreX, double baseline, Rgb colour,
               double shadow) {
     Mask mask(canvas.width(), canvas.height());
-    type.draw(text, centreX - type.advanceWidth(text) / 2, baseline, [&mask](int x, int y, double cover) {
-        if (x >= 0 && y >= 0 && x < mask.width() && y < mask.height()) {
-            mask.at(x, y) = std::max(mask.at(x, y), cover);
-        }
-    });
+    drawText(mask, type, text, centreX - type.advanceWidth(text) / 2, baseline);
     if (shadow > 0) {
         mask.blurred(6).paintOnto(canvas, Rgb{0.02, 0.0, 0.06}, shadow);
     }
