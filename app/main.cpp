@@ -1,6 +1,116 @@
+// zanvio-app: the screens in a phone-sized portrait window.
+//
+// usage: zanvio-app [--shortcut TYPE] [--automate SCRIPT]
+
+#include <QCommandLineParser>
+#include <QDesktopServices>
 #include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QUrl>
+
+#include <memory>
+
+#include "app/automation.h"
+#include "app/desktop_entry.h"
+#include "app/font_book.h"
+#include "app/picture_provider.h"
+#include "app/qt_main_queue.h"
+#include "app/single_instance.h"
+#include "app/window_host.h"
+#include "platform/crash_reporter.h"
+#include "platform/ffmpeg.h"
+#include "platform/log.h"
+#include "platform/os.h"
+#include "platform/ui/application.h"
+#include "shell/app_delegate.h"
+#include "shell/platform_prompts.h"
+
+using namespace zanvio;
+
+namespace {
+
+void followApplicationState(Qt::ApplicationState state) {
+    auto& application = ui::Application::shared();
+    switch (state) {
+        case Qt::ApplicationActive:
+            application.becomeActive();
+            break;
+        case Qt::ApplicationInactive:
+            application.resignActive();
+            app::writeDesktopEntry(application.shortcutItems());
+            break;
+        default:
+            application.enterBackground();
+            break;
+    }
+}
+
+void performShortcut(const QString& type) {
+    if (type.isEmpty() || !ui::Application::shared().delegate) {
+        return;
+    }
+    ui::Application::shared().delegate->performActionForShortcutItem({type.toStdString(), {}, {}, {}}, [](bool) {});
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication application(argc, argv);
-    return 0;
+    QGuiApplication qtApplication(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("zanvio-app"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Zanvio"));
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("shortcut"), QStringLiteral("Run a quick action."), QStringLiteral("type")});
+    parser.addOption({QStringLiteral("automate"), QStringLiteral("Steps to run: wait, shot, select, send, quit."),
+                      QStringLiteral("script")});
+    parser.process(qtApplication);
+    const QString shortcut = parser.value(QStringLiteral("shortcut"));
+
+    app::SingleInstance instance;
+    if (!parser.isSet(QStringLiteral("automate")) && instance.handOver(shortcut)) {
+        return 0;
+    }
+
+    MainQueue::setShared(std::make_shared<app::QtMainQueue>());
+    ffmpeg::quietLibraryMessages();
+    app::FontBook::shared().registerFonts();
+
+    auto& application = ui::Application::shared();
+    application.setUrlOpener([](const std::string& url) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); });
+    installPlatformPrompts();
+
+    QQmlApplicationEngine engine;
+    engine.addImageProvider(QStringLiteral("picture"), &app::PictureProvider::shared());
+    const auto mainFile = OperatingSystem::resourcesDirectory() / "ui" / "main.qml";
+    engine.load(QUrl::fromLocalFile(QString::fromStdString(mainFile.string())));
+    auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().front());
+    auto* layer = window ? window->findChild<QQuickItem*>(QStringLiteral("screenLayer")) : nullptr;
+    if (!layer) {
+        logLine("zanvio-app: the window could not be made from " + mainFile.string());
+        return 1;
+    }
+    app::WindowHost host(engine, *layer);
+
+    auto delegate = std::make_shared<AppDelegate>();
+    application.delegate = delegate;
+    delegate->didFinishLaunching();
+    performShortcut(shortcut);
+
+    instance.listen([window](const QString& request) {
+        window->raise();
+        window->requestActivate();
+        performShortcut(request);
+    });
+    QObject::connect(&qtApplication, &QGuiApplication::applicationStateChanged, &followApplicationState);
+    QObject::connect(&qtApplication, &QGuiApplication::aboutToQuit, [] { CrashReporter::endSession(); });
+
+    if (parser.isSet(QStringLiteral("automate"))) {
+        auto* automation = new app::Automation(parser.value(QStringLiteral("automate")), *window, host);
+        automation->start();
+    }
+    const int status = QGuiApplication::exec();
+    application.reset();
+    return status;
 }

@@ -45,6 +45,10 @@ PhotoVC::PhotoVC() : ParentViewController("PhotoVC") {
     lblWaterMark.textColor.set({1.0, 1.0, 1.0, 0.5});
     lblWaterMark.hidden.set(true);
     playerView.tag.set(909);
+    btnSaveToPhotos.tag.set(1);
+    btnSaveToPhotos.setImageForAllStates(ui::ImageRef::named("ic_download"));
+    btnShare.tag.set(2);
+    btnShare.setImageForAllStates(ui::ImageRef::named("ic_share"));
     playerView.videoGravity.set("resizeAspectFill");
 }
 
@@ -72,6 +76,8 @@ void PhotoVC::registerOutletsAndActions() {
     registerOutlet("btnWaterMark", btnWaterMark);
     registerOutlet("btnAllPhotos", btnAllPhotos);
     registerOutlet("btnDone", btnDone);
+    registerOutlet("btnSaveToPhotos", btnSaveToPhotos);
+    registerOutlet("btnShare", btnShare);
     registerOutlet("topOfVideo", topOfVideo);
     registerOutlet("bottomOfWatermarkWithCreateAnother", bottomOfWatermarkWithCreateAnother);
     registerOutlet("bottomOfWatermarkWithSuperView", bottomOfWatermarkWithSuperView);
@@ -98,6 +104,8 @@ void PhotoVC::setTexts() {
     lblAreYouSure.text.set(localized("KAreYouSure"));
     btnCancel.setTitleForAllStates(localized("KCancel"));
     btnDelete.setTitleForAllStates(localized("KDelete"));
+    btnSaveToPhotos.setTitleForAllStates(localized("KSave"));
+    btnShare.setTitleForAllStates(localized("KShare"));
 }
 
 void PhotoVC::viewDidLoad() {

@@ -54,6 +54,9 @@ public:
     ui::Button btnWaterMark;
     ui::Button btnAllPhotos;
     ui::Button btnDone;
+    // The save and share buttons send btnDownloadActions with their tags.
+    ui::Button btnSaveToPhotos;
+    ui::Button btnShare;
     ui::LayoutConstraint topOfVideo{72.0};
     ui::LayoutConstraint bottomOfWatermarkWithCreateAnother{0.0, false};
     ui::LayoutConstraint bottomOfWatermarkWithSuperView{0.0, true};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/ui/application.h"
+
+namespace zanvio::app {
+
+// Writes the app's desktop entry with one desktop action per quick action, so the desktop's
+// launcher offers them (`zanvio-app --shortcut TYPE`).
+void writeDesktopEntry(const std::vector<ui::ShortcutItem>& items);
+
+}  // namespace zanvio::app

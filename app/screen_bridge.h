@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QFont>
+#include <QObject>
+#include <QQmlPropertyMap>
+#include <QVariant>
+
+#include <memory>
+
+#include "platform/ui/outlet_owner.h"
+
+namespace zanvio::app {
+
+// What an interface file sees of its screen or cell: the outlets by name, and the actions.
+// The one bridge between QML and every screen; screens need no glue of their own.
+class ScreenBridge final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QQmlPropertyMap* outlets READ outlets CONSTANT)
+    Q_PROPERTY(QString className READ className CONSTANT)
+public:
+    ScreenBridge(std::shared_ptr<ui::OutletOwner> owner, QObject* parent = nullptr);
+
+    QQmlPropertyMap* outlets() { return &outlets_; }
+    QString className() const { return QString::fromStdString(owner_->className()); }
+    const std::shared_ptr<ui::OutletOwner>& owner() const { return owner_; }
+
+    // Runs a screen action as sent by the named outlet, with an optional argument (a chosen
+    // folder arrives as a local path).
+    Q_INVOKABLE bool send(const QString& action, const QString& sender = {}, const QVariant& argument = {});
+    // A tap on a button that carries its own closure.
+    Q_INVOKABLE bool tap(const QString& button);
+    // A cell of a grid outlet, for one delegate of the grid.
+    Q_INVOKABLE QObject* cell(const QString& collection, int index);
+    Q_INVOKABLE void select(const QString& collection, int index);
+    // Added views of an outlet (a blur overlay), each as a bridge-less outlet map.
+    Q_INVOKABLE QVariantList subviews(const QString& outlet);
+    Q_INVOKABLE void layoutSubviews();
+
+    // Text sizes and fonts as the screen's rules give them.
+    Q_INVOKABLE double scaledFontSize(double pointSize) const;
+    Q_INVOKABLE QFont font(const QString& name, double pointSize) const;
+
+private:
+    std::shared_ptr<ui::OutletOwner> owner_;
+    QQmlPropertyMap outlets_;
+};
+
+}  // namespace zanvio::app

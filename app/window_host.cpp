@@ -1,0 +1,101 @@
+#include "app/window_host.h"
+
+#include <QQmlComponent>
+#include <QUrl>
+
+#include <algorithm>
+#include <set>
+
+#include "platform/log.h"
+#include "platform/os.h"
+#include "platform/ui/application.h"
+#include "platform/ui/navigation_controller.h"
+
+namespace zanvio::app {
+
+namespace {
+
+void collectVisible(ui::ViewController& screen, std::set<const ui::ViewController*>& visible) {
+    visible.insert(&screen);
+    if (auto* navigation = dynamic_cast<ui::NavigationController*>(&screen)) {
+        if (auto top = navigation->topViewController()) {
+            collectVisible(*top, visible);
+        }
+    }
+    if (screen.presentedViewController()) {
+        collectVisible(*screen.presentedViewController(), visible);
+    }
+}
+
+}  // namespace
+
+WindowHost::WindowHost(QQmlEngine& engine, QQuickItem& layer) : engine_(engine), layer_(layer) {
+    hierarchyWatch_ = ui::Application::shared().hierarchyChanged.subscribe([this] { rebuild(); });
+    rebuild();
+}
+
+WindowHost::~WindowHost() {
+    for (auto& entry : shown_) {
+        delete entry.item;
+        delete entry.bridge;
+    }
+}
+
+WindowHost::Shown WindowHost::make(const std::shared_ptr<ui::ViewController>& screen) {
+    Shown entry{screen, new ScreenBridge(screen, this), nullptr};
+    const auto file = OperatingSystem::resourcesDirectory() / "ui" / (screen->className() + ".qml");
+    QQmlComponent component(&engine_, QUrl::fromLocalFile(QString::fromStdString(file.string())));
+    QObject* made = component.createWithInitialProperties({{QStringLiteral("vc"), QVariant::fromValue<QObject*>(entry.bridge)}});
+    entry.item = qobject_cast<QQuickItem*>(made);
+    if (!entry.item) {
+        logLine("Interface file " + file.string() + " could not be loaded: " + component.errorString().toStdString());
+        delete made;
+        return entry;
+    }
+    entry.item->setParentItem(&layer_);
+    return entry;
+}
+
+void WindowHost::rebuild() {
+    const auto screens = ui::Application::shared().keyWindow().screens();
+    std::set<const ui::ViewController*> visible;
+    if (const auto& root = ui::Application::shared().keyWindow().rootViewController()) {
+        collectVisible(*root, visible);
+    }
+    std::vector<Shown> kept;
+    for (const auto& screen : screens) {
+        auto existing = std::find_if(shown_.begin(), shown_.end(), [&screen](const Shown& entry) { return entry.screen == screen; });
+        if (existing != shown_.end()) {
+            kept.push_back(*existing);
+            shown_.erase(existing);
+        } else {
+            kept.push_back(make(screen));
+        }
+    }
+    for (auto& gone : shown_) {
+        if (gone.item) {
+            gone.item->setVisible(false);
+            gone.item->deleteLater();
+        }
+        gone.bridge->deleteLater();
+    }
+    shown_ = std::move(kept);
+    qreal z = 0;
+    for (auto& entry : shown_) {
+        if (entry.item) {
+            entry.item->setZ(z++);
+            entry.item->setVisible(visible.contains(entry.screen.get()));
+        }
+    }
+}
+
+ScreenBridge* WindowHost::bridgeFor(const QString& className) const {
+    for (auto entry = shown_.rbegin(); entry != shown_.rend(); ++entry) {
+        if (entry->bridge && entry->bridge->className() == className && entry->item && entry->item->isVisible()) {
+            return entry->bridge;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace zanvio::app

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+#include <memory>
+#include <vector>
+
+#include "app/screen_bridge.h"
+#include "platform/ui/view_controller.h"
+
+namespace zanvio::app {
+
+// Keeps one QML item per screen alive in the window, made from the interface file named after
+// the screen's class, and shows the screens the user can see: each stack's top and whatever is
+// presented over it.
+class WindowHost final : public QObject {
+    Q_OBJECT
+public:
+    WindowHost(QQmlEngine& engine, QQuickItem& layer);
+    ~WindowHost() override;
+
+    // The bridge of the top-most shown screen of a class, for automation.
+    ScreenBridge* bridgeFor(const QString& className) const;
+
+private:
+    struct Shown {
+        std::shared_ptr<ui::ViewController> screen;
+        ScreenBridge* bridge = nullptr;
+        QQuickItem* item = nullptr;
+    };
+
+    void rebuild();
+    Shown make(const std::shared_ptr<ui::ViewController>& screen);
+
+    QQmlEngine& engine_;
+    QQuickItem& layer_;
+    std::vector<Shown> shown_;
+    ui::Subscription hierarchyWatch_;
+};
+
+}  // namespace zanvio::app
