@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -28,6 +29,27 @@ uint32_t PlistNode::size() const {
 
 PlistNode PlistNode::at(uint32_t index) const {
     return PlistNode(index < size() ? plist_array_get_item(node_, index) : nullptr);
+}
+
+std::vector<std::string> PlistNode::keys() const {
+    std::vector<std::string> names;
+    if (!isDictionary()) {
+        return names;
+    }
+    plist_dict_iter iterator = nullptr;
+    plist_dict_new_iter(node_, &iterator);
+    while (iterator) {
+        char* key = nullptr;
+        plist_t value = nullptr;
+        plist_dict_next_item(node_, iterator, &key, &value);
+        if (!key) {
+            break;
+        }
+        names.emplace_back(key);
+        std::free(key);
+    }
+    std::free(iterator);
+    return names;
 }
 
 std::optional<std::string> PlistNode::string() const {
@@ -104,6 +126,22 @@ std::optional<PropertyList> PropertyList::parse(std::string_view bytes) {
     PropertyList list;
     list.root_ = std::shared_ptr<void>(root, Deleter{});
     return list;
+}
+
+std::string xmlStringDictionary(const std::map<std::string, std::string>& entries) {
+    const std::unique_ptr<void, decltype(&plist_free)> dictionary(plist_new_dict(), &plist_free);
+    for (const auto& [key, value] : entries) {
+        plist_dict_set_item(dictionary.get(), key.c_str(), plist_new_string(value.c_str()));
+    }
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(dictionary.get(), &xml, &length);
+    if (!xml) {
+        return {};
+    }
+    std::string text(xml, length);
+    plist_to_xml_free(xml);
+    return text;
 }
 
 std::optional<PropertyList> PropertyList::fromFile(const std::filesystem::path& path) {

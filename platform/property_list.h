@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <map>
+#include <vector>
 
 namespace zanvio {
 
@@ -23,6 +25,8 @@ public:
     // Array size and elements (0 and empty nodes for anything else).
     uint32_t size() const;
     PlistNode at(uint32_t index) const;
+    // Dictionary keys in stored order (empty for anything else).
+    std::vector<std::string> keys() const;
 
     std::optional<std::string> string() const;
     // An integer, a real with no fraction, or a string holding a whole number.
@@ -49,5 +53,8 @@ private:
     };
     std::shared_ptr<void> root_;
 };
+
+// An XML property list holding one dictionary of text values.
+std::string xmlStringDictionary(const std::map<std::string, std::string>& entries);
 
 }  // namespace zanvio
