@@ -1,6 +1,7 @@
 #include "platform/atomic_file.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +42,74 @@ void writeFileAtomically(const std::filesystem::path& path, std::span<const uint
         ::unlink(temporary.c_str());
         throw FileWriteError("cannot write " + path.string() + ": " + reason);
     }
+}
+
+namespace {
+
+// Gives temporary the name target unless something already has it.
+bool claimName(const std::string& temporary, const std::filesystem::path& target) {
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno == EEXIST) {
+        return false;
+    }
+    // Folders that cannot rename without replacing: a hard link fails just the same on a taken name.
+    if (::link(temporary.c_str(), target.c_str()) == 0) {
+        ::unlink(temporary.c_str());
+        return true;
+    }
+    if (errno == EEXIST) {
+        return false;
+    }
+    throw FileWriteError("cannot save into " + target.parent_path().string() + ": " + std::strerror(errno));
+}
+
+}  // namespace
+
+std::filesystem::path copyFileUnderFreshName(const std::filesystem::path& source, const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::is_regular_file(source, error)) {
+        throw FileWriteError("the file " + source.filename().string() + " does not exist");
+    }
+    fs::create_directories(folder, error);
+    if (error || !fs::is_directory(folder)) {
+        throw FileWriteError("cannot create the folder " + folder.string() + ": " +
+                             (error ? error.message() : std::string("a file has that name")));
+    }
+    std::string hiddenName = ".";
+    hiddenName += source.filename().string();
+    hiddenName += ".XXXXXX";
+    std::string temporary = (folder / hiddenName).string();
+    const int descriptor = mkstemp(temporary.data());
+    if (descriptor < 0) {
+        throw FileWriteError("cannot save into " + folder.string() + ": " + std::strerror(errno));
+    }
+    ::close(descriptor);
+    fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, error);
+    if (error) {
+        ::unlink(temporary.c_str());
+        throw FileWriteError("cannot copy " + source.filename().string() + " into " + folder.string() + ": " +
+                             error.message());
+    }
+    ::chmod(temporary.c_str(), 0644);  // the copy took the source's mode; a saved video is the user's to share
+    const std::string stem = source.stem().string();
+    const std::string extension = source.extension().string();
+    for (int number = 1; number < 100000; ++number) {
+        const fs::path target =
+            folder / (number == 1 ? stem + extension : stem + " " + std::to_string(number) + extension);
+        try {
+            if (claimName(temporary, target)) {
+                return target;
+            }
+        } catch (...) {
+            ::unlink(temporary.c_str());
+            throw;
+        }
+    }
+    ::unlink(temporary.c_str());
+    throw FileWriteError("no free name for " + source.filename().string() + " in " + folder.string());
 }
 
 }  // namespace zanvio

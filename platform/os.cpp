@@ -4,7 +4,10 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -63,6 +66,48 @@ fs::path defaultResources() {
     return ZANVIO_SOURCE_RESOURCES;
 }
 
+fs::path defaultVideos() {
+    if (auto videos = variable("ZANVIO_VIDEOS_DIR"); !videos.empty()) {
+        return videos;
+    }
+    const fs::path home = variable("HOME");
+    if (home.empty()) {
+        return {};
+    }
+    const std::string configHome = variable("XDG_CONFIG_HOME");
+    const fs::path userDirs = (configHome.empty() ? home / ".config" : fs::path(configHome)) / "user-dirs.dirs";
+    std::ifstream file(userDirs, std::ios::binary);
+    if (file) {
+        std::string text;
+        text.resize(64 * 1024);
+        file.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<size_t>(file.gcount()));
+        if (fs::path folder = OperatingSystem::userDirsVideosFolder(text, home); !folder.empty()) {
+            return folder;
+        }
+    }
+    return home / "Videos";
+}
+
+// One shell-style value: a double-quoted text with backslash escapes, or a bare word.
+std::string shellValue(std::string_view text) {
+    std::string value;
+    if (!text.empty() && text.front() == '"') {
+        for (size_t i = 1; i < text.size(); ++i) {
+            if (text[i] == '"') {
+                return value;
+            }
+            if (text[i] == '\\' && i + 1 < text.size()) {
+                ++i;
+            }
+            value += text[i];
+        }
+        return {};  // unterminated
+    }
+    const size_t end = text.find_first_of(" \t\r");
+    return std::string(text.substr(0, end));
+}
+
 std::optional<fs::path> homeFolder(const char* name, fs::perms permissions) {
     const fs::path home = OperatingSystem::environment().home;
     if (home.empty()) {
@@ -84,6 +129,7 @@ OsEnvironment OperatingSystem::detect() {
     OsEnvironment environment;
     environment.home = defaultHome();
     environment.resources = defaultResources();
+    environment.videos = defaultVideos();
     utsname name{};
     if (uname(&name) == 0) {
         environment.machineIdentifier = name.machine;
@@ -106,6 +152,46 @@ void OperatingSystem::override(std::optional<OsEnvironment> environment) {
     overridden() = std::move(environment);
 }
 
+std::optional<fs::path> OperatingSystem::videosDirectory() {
+    fs::path videos = environment().videos;
+    if (videos.empty()) {
+        return std::nullopt;
+    }
+    return videos;
+}
+
+fs::path OperatingSystem::userDirsVideosFolder(std::string_view userDirs, const fs::path& home) {
+    constexpr std::string_view key = "XDG_VIDEOS_DIR=";
+    std::string found;
+    while (!userDirs.empty()) {
+        const size_t end = userDirs.find('\n');
+        std::string_view line = userDirs.substr(0, end);
+        userDirs = end == std::string_view::npos ? std::string_view() : userDirs.substr(end + 1);
+        const size_t start = line.find_first_not_of(" \t");
+        if (start == std::string_view::npos) {
+            continue;
+        }
+        line.remove_prefix(start);
+        if (line.starts_with(key)) {
+            found = shellValue(line.substr(key.size()));  // the last assignment wins, as in a shell
+        }
+    }
+    fs::path folder;
+    if (found == "$HOME" || found.starts_with("$HOME/")) {
+        if (home.empty()) {
+            return {};
+        }
+        folder = home / found.substr(std::min<size_t>(found.size(), 6));
+    } else {
+        folder = found;
+    }
+    if (!folder.is_absolute() || folder.lexically_normal() == home.lexically_normal() ||
+        folder.lexically_normal() == (home / "").lexically_normal()) {
+        return {};
+    }
+    return folder;
+}
+
 std::optional<fs::path> OperatingSystem::documentsDirectory() {
     return homeFolder("Documents", fs::perms::owner_all | fs::perms::group_read |
                                                               fs::perms::group_exec | fs::perms::others_read |
@@ -118,6 +204,10 @@ std::optional<fs::path> OperatingSystem::preferencesDirectory() {
 
 std::optional<fs::path> OperatingSystem::temporaryDirectory() {
     return homeFolder("tmp", fs::perms::owner_all);
+}
+
+std::optional<fs::path> OperatingSystem::logsDirectory() {
+    return homeFolder("Logs", fs::perms::owner_all);
 }
 
 ScopedOsEnvironment::ScopedOsEnvironment(OsEnvironment environment) {

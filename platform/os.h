@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zanvio {
 
@@ -12,6 +13,7 @@ struct OsEnvironment {
     std::filesystem::path resources;  // the bundle
     std::string machineIdentifier;    // hardware machine identifier
     int coreCount = 1;                // hardware core count
+    std::filesystem::path videos{};   // the user's videos folder; empty when there is none
 };
 
 class OperatingSystem {
@@ -26,12 +28,18 @@ public:
     static std::string machineIdentifier() { return environment().machineIdentifier; }
     static int coreCount() { return environment().coreCount; }
     static std::filesystem::path resourcesDirectory() { return environment().resources; }
+    // The user's own videos folder (not created here); nothing when there is none.
+    static std::optional<std::filesystem::path> videosDirectory();
+    // XDG_VIDEOS_DIR from the text of a user-dirs.dirs file, with $HOME expanded; empty when the
+    // text names none or names the home folder itself (the desktop's way of turning it off).
+    static std::filesystem::path userDirsVideosFolder(std::string_view userDirs, const std::filesystem::path& home);
 
     // The folders below the Zanvio home, created on first use (temporary with mode 0700).
     // Empty when the folder cannot be created.
     static std::optional<std::filesystem::path> documentsDirectory();
     static std::optional<std::filesystem::path> preferencesDirectory();
     static std::optional<std::filesystem::path> temporaryDirectory();
+    static std::optional<std::filesystem::path> logsDirectory();
 };
 
 // Sets an environment for the lifetime of the object (tests).
