@@ -93,7 +93,9 @@ private:
         }
         if (c.seekPending) {
             c.seekPending = false;
-            const double target = c.position;
+            // A seek made before the length was known is kept within it now.
+            const double target = std::min(c.position, duration_);
+            c.position = target;
             running_ = false;
             lock.unlock();
             seek(target);
@@ -128,7 +130,9 @@ private:
                 return c.closing || c.seekPending || !c.playing || serial_ != c.itemSerial;
             });
         }
-        if (serial_ != c.itemSerial || c.seekPending) {
+        // Paused, moved or switched meanwhile: the main queue's word stands, so the time a pause
+        // leaves is final the moment pause() returns.
+        if (serial_ != c.itemSerial || c.seekPending || !c.playing) {
             return true;
         }
         const double now = std::min(clock(), end);
@@ -139,11 +143,9 @@ private:
             queue_.async(player_, [serial = serial_](MediaPlayer& player) { player.reportEnd(serial); });
             return true;
         }
-        if (c.playing) {
-            lock.unlock();
-            showPicturesUpTo(now);
-            lock.lock();
-        }
+        lock.unlock();
+        showPicturesUpTo(now);
+        lock.lock();
         return true;
     }
 
@@ -216,6 +218,17 @@ private:
         anchorWall_ = Clock::now();
         framesPlayed_ = 0;
         soundLeads_ = sound_ && !soundEnded_;
+        if (soundLeads_) {
+            // After a pause the sound has played up to a chunk past the time kept; it goes on
+            // from where it is, and the clock with it, so pauses never pull picture and sound apart.
+            const double heard = static_cast<double>(sound_->framePosition()) / soundRate_;
+            if (std::abs(heard - from) > 2.0 * kSoundChunk / soundRate_) {
+                positionSound(from);
+            } else {
+                anchorPosition_ = heard;
+            }
+            soundLeads_ = !soundEnded_;
+        }
         if (soundLeads_ && !output_) {
             output_ = AudioOutput::open(static_cast<int>(soundRate_), static_cast<int>(planes_.size()));
         }

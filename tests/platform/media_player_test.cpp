@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ffmpeg.h"
 #include "platform/main_queue.h"
 #include "platform/media_player.h"
 #include "platform/notification_center.h"
@@ -35,7 +36,10 @@ bool isLate(const RgbaImage& picture) {
 
 class MovieTest : public ::testing::Test {
 protected:
-    void SetUp() override { MainQueue::setShared(queue_); }
+    void SetUp() override {
+        av_log_set_level(AV_LOG_ERROR);
+        MainQueue::setShared(queue_);
+    }
     void TearDown() override { MainQueue::setShared(nullptr); }
 
     bool runUntil(const std::function<bool()>& done, double seconds = kPatience) {
@@ -161,12 +165,19 @@ TEST_F(MoviePlayer, APausedPlayerShowsOnePictureWhenReadyAndOneAfterEachSeek) {
 
 TEST_F(MoviePlayer, ASeekBeforeTheItemIsReadyChoosesTheFirstPicture) {
     writeRecording(folder_ / "clip.mp4");
-    auto player = MediaPlayer::create(PlayerItem::create(folder_ / "clip.mp4"));
-    Screen screen(*player);
-    player->seek(1.5);
-    ASSERT_TRUE(runUntil([&] { return !screen.pictures.empty(); }));
-    EXPECT_TRUE(isLate(screen.last()));
-    EXPECT_DOUBLE_EQ(player->currentTime(), 1.5);
+    const struct {
+        double target;
+        double expected;  // kept within the clip once its length is known
+    } cases[] = {{1.5, 1.5}, {60.0, 2.0}};
+    for (const auto& seek : cases) {
+        SCOPED_TRACE(seek.target);
+        auto player = MediaPlayer::create(PlayerItem::create(folder_ / "clip.mp4"));
+        Screen screen(*player);
+        player->seek(seek.target);
+        ASSERT_TRUE(runUntil([&] { return !screen.pictures.empty(); }));
+        EXPECT_TRUE(isLate(screen.last()));
+        EXPECT_NEAR(player->currentTime(), seek.expected, kLengthTolerance);
+    }
 }
 
 struct EndCase {
@@ -220,7 +231,6 @@ TEST_F(MoviePlayer, PauseHoldsThePositionAndPlayGoesOnFromIt) {
     ASSERT_TRUE(runUntil([&] { return player->currentTime() > 0.3; }));
     player->pause();
     EXPECT_EQ(player->rate(), 0.0f);
-    runFor(0.1);
     const double held = player->currentTime();
     EXPECT_LT(held, 2.0);
     runFor(0.4);
