@@ -22,23 +22,6 @@ namespace fs = std::filesystem;
 constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 const Rgb kOrange{0.96, 0.52, 0.18};
 
-            double sum = 0;
-            for (int i = -radius; i <= radius; ++i) {
-                sum += value(i);
-            }
-            for (int i = 0; i < length; ++i) {
-                (horizontal ? out.at(i, line) : out.at(line, i)) = sum / (2 * radius + 1);
-                sum += value(i + radius + 1) - value(i - radius);
-            }
-        }
-        return out;
-    }
-
-    int width_;
-    int height_;
-    std::vector<double> values_;
-};
-
 // The brand mark: an orange smiling face in a circle.
 void drawMark(Canvas& canvas, Point centre, double radius) {
     canvas.glow(Disc{centre, radius}, kOrange * 0.05, radius * 0.5);
