@@ -45,14 +45,17 @@ WindowHost::Shown WindowHost::make(const std::shared_ptr<ui::ViewController>& sc
     Shown entry{screen, new ScreenBridge(screen, this), nullptr};
     const auto file = OperatingSystem::resourcesDirectory() / "ui" / (screen->className() + ".qml");
     QQmlComponent component(&engine_, QUrl::fromLocalFile(QString::fromStdString(file.string())));
-    QObject* made = component.createWithInitialProperties({{QStringLiteral("vc"), QVariant::fromValue<QObject*>(entry.bridge)}});
+    // In the window before its bindings settle, so they see their parent and the screen.
+    QObject* made = component.beginCreate(engine_.rootContext());
     entry.item = qobject_cast<QQuickItem*>(made);
     if (!entry.item) {
         logLine("Interface file " + file.string() + " could not be loaded: " + component.errorString().toStdString());
         delete made;
         return entry;
     }
+    component.setInitialProperties(made, {{QStringLiteral("vc"), QVariant::fromValue<QObject*>(entry.bridge)}});
     entry.item->setParentItem(&layer_);
+    component.completeCreate();
     return entry;
 }
 
@@ -73,10 +76,8 @@ void WindowHost::rebuild() {
         }
     }
     for (auto& gone : shown_) {
-        if (gone.item) {
-            gone.item->setVisible(false);
-            gone.item->deleteLater();
-        }
+        // The item goes first: its bindings read the bridge's outlets until then.
+        delete gone.item;
         gone.bridge->deleteLater();
     }
     shown_ = std::move(kept);

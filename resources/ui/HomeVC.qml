@@ -1,0 +1,145 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+
+// The home screen: the library grid or its empty state, and the create button.
+Rectangle {
+    id: screen
+    required property var vc
+    anchors.fill: parent
+    color: vc.outlets.view.backgroundColor
+    Component.onCompleted: vc.layoutSubviews()
+
+    ZLabel {
+        vc: screen.vc; outlet: "lblMyLibrary"
+        fontName: "GeneralSans-Bold"; pointSize: 32; color: "#1C1C1E"
+        anchors { left: parent.left; leftMargin: 20; top: parent.top; topMargin: 60 }
+    }
+
+    Row {
+        anchors { right: parent.right; rightMargin: 12; top: parent.top; topMargin: 58 }
+        spacing: 4
+        Image {
+            source: "../images/img_pranklet_promo.png"
+            width: 120; height: 36
+            anchors.verticalCenter: parent.verticalCenter
+            MouseArea { anchors.fill: parent; onClicked: screen.vc.send("btnPrankletWithSender") }
+        }
+        Image {
+            source: "../images/ic_settings.png"
+            width: 44; height: 44; fillMode: Image.Pad
+            sourceSize: Qt.size(24, 24)
+            MouseArea { anchors.fill: parent; onClicked: screen.vc.send("btnSettingsWithSender") }
+        }
+    }
+
+    ZView {
+        id: library
+        vc: screen.vc; outlet: "viewMyLibrary"
+        anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 120; bottom: parent.bottom }
+
+        GridView {
+            id: grid
+            readonly property var ui: screen.vc.outlets.collPhotos
+            anchors { fill: parent; leftMargin: 16; rightMargin: 16 }
+            clip: true
+            cellWidth: ui.itemWidth + ui.minimumInteritemSpacing
+            cellHeight: ui.itemHeight + ui.minimumLineSpacing
+            bottomMargin: ui.contentInsetBottom
+            boundsBehavior: ui.alwaysBounceVertical ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
+            model: ui.numberOfItems
+            onWidthChanged: screen.vc.outlets.collPhotos.width = width
+            Component.onCompleted: screen.vc.outlets.collPhotos.width = width
+
+            Connections {
+                target: screen.vc.outlets.collPhotos
+                function onReloadCountChanged() {
+                    grid.model = 0
+                    grid.model = Qt.binding(function() { return grid.ui.numberOfItems })
+                }
+            }
+
+            delegate: Loader {
+                required property int index
+                width: grid.ui.itemWidth
+                height: grid.ui.itemHeight
+                Component.onCompleted: {
+                    const cell = screen.vc.cell("collPhotos", index)
+                    if (cell)
+                        setSource(cell.className + ".qml", { vc: cell })
+                }
+                MouseArea { anchors.fill: parent; onClicked: screen.vc.select("collPhotos", index) }
+            }
+        }
+    }
+
+    ZView {
+        vc: screen.vc; outlet: "viewNoVideos"
+        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; verticalCenterOffset: -40 }
+        height: emptyColumn.height
+        Column {
+            id: emptyColumn
+            width: parent.width
+            spacing: 14
+            Image {
+                source: "../images/img_empty_library.png"
+                width: 220; height: 160
+                anchors.horizontalCenter: parent.horizontalCenter
+            }
+            ZLabel {
+                vc: screen.vc; outlet: "lblNoVideosFound"
+                fontName: "GeneralSans-Bold"; pointSize: 22; color: "#1C1C1E"
+                width: parent.width - 48
+                horizontalAlignment: Text.AlignHCenter
+                anchors.horizontalCenter: parent.horizontalCenter
+            }
+            ZLabel {
+                vc: screen.vc; outlet: "lblHomeDesc"
+                pointSize: 15; color: "#6B6B70"
+                width: parent.width - 64
+                horizontalAlignment: Text.AlignHCenter
+                anchors.horizontalCenter: parent.horizontalCenter
+            }
+        }
+    }
+
+    ZButton {
+        vc: screen.vc; outlet: "btnCreateVideo"; action: "btnCreateVideoWithSender"
+        color: "#FF7A1A"; radius: 28; textColor: "white"; pointSize: 18
+        height: 56
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 24; bottomMargin: 34 }
+    }
+
+    ZView {
+        vc: screen.vc; outlet: "viewCameraPermission"
+        anchors.fill: parent
+        color: "#991C1C1E"
+        MouseArea { anchors.fill: parent }
+        Rectangle {
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 16; bottomMargin: 30 }
+            height: panel.height + 40
+            radius: 24
+            color: "white"
+            Column {
+                id: panel
+                anchors { left: parent.left; right: parent.right; top: parent.top; margins: 20 }
+                spacing: 16
+                Image {
+                    source: "../images/img_camera_permission.png"
+                    width: 96; height: 96
+                    anchors.horizontalCenter: parent.horizontalCenter
+                }
+                ZLabel {
+                    vc: screen.vc; outlet: "lblCameraPermissionText"
+                    pointSize: 16; color: "#1C1C1E"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                }
+                ZButton {
+                    vc: screen.vc; outlet: "btnOkay"; action: "btnOkayWithSender"
+                    color: "#FF7A1A"; radius: 24; textColor: "white"
+                    width: parent.width; height: 50
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,182 @@
+import QtQuick
+
+// The playback screen: the video, its controls, the watermark toggle, save, share and delete.
+Rectangle {
+    id: screen
+    required property var vc
+    readonly property var o: vc.outlets
+    anchors.fill: parent
+    color: o.view.backgroundColor
+    Component.onCompleted: vc.layoutSubviews()
+
+    ZView {
+        id: header
+        vc: screen.vc; outlet: "viewHeader"
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: 64
+        Row {
+            anchors { left: parent.left; leftMargin: 8; bottom: parent.bottom; bottomMargin: 6 }
+            ZButton { vc: screen.vc; outlet: "btnBackOrHome"; action: "btnBack"; color: "transparent"; width: 44 }
+            ZButton {
+                vc: screen.vc; outlet: "btnAllPhotos"; action: "btnBack"; color: "transparent"
+                fontName: "GeneralSans-Bold"; pointSize: 17
+            }
+        }
+        ZButton {
+            vc: screen.vc; outlet: "btnDone"; action: "btnBack"; color: "transparent"; width: 44
+            anchors { right: parent.right; rightMargin: 8; bottom: parent.bottom; bottomMargin: 6 }
+        }
+        ZView {
+            vc: screen.vc; outlet: "viewHeaderLine"
+            color: "#E3DFD6"
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+            height: 1
+        }
+    }
+
+    ZView {
+        id: video
+        vc: screen.vc; outlet: "playerViewContainer"
+        color: "#1C1C1E"
+        radius: 22
+        clip: true
+        anchors {
+            left: parent.left; right: parent.right; margins: 16
+            top: parent.top; topMargin: screen.o.topOfVideo.constant
+            bottom: panel.top; bottomMargin: 14
+        }
+        Image {
+            anchors.fill: parent
+            source: screen.o.imgMain.image
+            fillMode: Image.PreserveAspectCrop
+        }
+        Image {
+            objectName: "playerView"
+            anchors.fill: parent
+            source: screen.o.playerView.frame
+            cache: false
+            fillMode: screen.o.playerView.videoGravity === "resizeAspectFill" ? Image.PreserveAspectCrop
+                                                                              : Image.PreserveAspectFit
+        }
+        MouseArea {
+            anchors.fill: parent
+            enabled: screen.o.gradientImageView.userInteractionEnabled
+            onClicked: screen.vc.send("handleTapForPlayerControls")
+        }
+        ZLabel {
+            vc: screen.vc; outlet: "lblWaterMark"
+            fontName: "GeneralSans-Bold"; pointSize: 22
+            anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 40 }
+        }
+        ZView {
+            vc: screen.vc; outlet: "playerControlContainer"
+            color: "transparent"
+            anchors.centerIn: parent
+            width: 150; height: 66
+            Row {
+                anchors.centerIn: parent
+                spacing: 18
+                ZButton { vc: screen.vc; outlet: "btnPlayAction"; action: "btnPlayerActionHandler"; color: "transparent"; iconSize: 56; width: 66; height: 66 }
+                ZButton { vc: screen.vc; outlet: "btnRelayAction"; action: "btnRePlayerActionHandler"; color: "transparent"; iconSize: 56; width: 66; height: 66 }
+            }
+        }
+    }
+
+    Column {
+        id: panel
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 16; bottomMargin: 24 }
+        spacing: 12
+
+        Rectangle {
+            width: parent.width; height: 52; radius: 16
+            color: "white"
+            border.color: "#E3DFD6"
+            Image {
+                source: "../images/ic_watermark.png"
+                width: 24; height: 24
+                anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }
+            }
+            ZLabel {
+                vc: screen.vc; outlet: "lblWaterMarkText"
+                fontName: "GeneralSans-Semibold"; pointSize: 16; color: "#1C1C1E"
+                anchors { left: parent.left; leftMargin: 48; verticalCenter: parent.verticalCenter }
+            }
+            Rectangle {
+                id: toggle
+                readonly property bool on: screen.o.btnWaterMark.selected
+                width: 52; height: 30; radius: 15
+                color: on ? "#FF7A1A" : "#D8D4CB"
+                anchors { right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
+                Rectangle {
+                    width: 26; height: 26; radius: 13; color: "white"
+                    y: 2; x: toggle.on ? 24 : 2
+                    Behavior on x { NumberAnimation { duration: 120 } }
+                }
+                MouseArea { anchors.fill: parent; onClicked: screen.vc.send("btnWaterMark", "btnWaterMark") }
+            }
+        }
+
+        Row {
+            width: parent.width
+            spacing: 10
+            ZButton {
+                vc: screen.vc; outlet: "btnSaveToPhotos"; action: "btnDownloadActions"
+                width: (parent.width - 20) / 3; height: 52; radius: 16; color: "#FF7A1A"; textColor: "white"; pointSize: 15
+            }
+            ZButton {
+                vc: screen.vc; outlet: "btnShare"; action: "btnDownloadActions"
+                width: (parent.width - 20) / 3; height: 52; radius: 16; color: "white"; border.color: "#E3DFD6"; pointSize: 15
+            }
+            Rectangle {
+                width: (parent.width - 20) / 3; height: 52; radius: 16; color: "white"; border.color: "#E3DFD6"
+                Image { source: "../images/ic_delete.png"; width: 24; height: 24; anchors.centerIn: parent }
+                MouseArea { anchors.fill: parent; onClicked: screen.vc.send("btnDeleteVideo") }
+            }
+        }
+
+        ZView {
+            vc: screen.vc; outlet: "viewCreateAnother"
+            color: "transparent"
+            width: parent.width
+            height: screen.o.viewCreateAnother.hidden ? 0 : 52
+            Row {
+                anchors.fill: parent
+                spacing: 10
+                ZButton {
+                    vc: screen.vc; outlet: "btnCreateAnother"; action: "btnCreateAnother"
+                    width: (parent.width - 10) / 2; height: 52; radius: 26; color: "#1C1C1E"; textColor: "white"; pointSize: 15
+                }
+                ZButton {
+                    vc: screen.vc; outlet: "btnStartOver"; action: "btnStartOver"
+                    width: (parent.width - 10) / 2; height: 52; radius: 26; color: "white"; border.color: "#E3DFD6"; pointSize: 15
+                }
+            }
+        }
+    }
+
+    ZView {
+        vc: screen.vc; outlet: "viewDelete"
+        anchors.fill: parent
+        color: "#661C1C1E"
+        MouseArea { anchors.fill: parent }
+        Rectangle {
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 16; bottomMargin: 30 }
+            height: deleteColumn.height + 40
+            radius: 24
+            color: "white"
+            Column {
+                id: deleteColumn
+                anchors { left: parent.left; right: parent.right; top: parent.top; margins: 20 }
+                spacing: 10
+                ZLabel { vc: screen.vc; outlet: "lblDeleteVideo"; fontName: "GeneralSans-Bold"; pointSize: 20; color: "#1C1C1E" }
+                ZLabel { vc: screen.vc; outlet: "lblAreYouSure"; pointSize: 15; color: "#6B6B70"; width: parent.width }
+                Row {
+                    width: parent.width
+                    spacing: 10
+                    ZButton { vc: screen.vc; outlet: "btnCancel"; action: "btnCancel"; width: (parent.width - 10) / 2; height: 50; radius: 25; color: "#EFEDE8" }
+                    ZButton { vc: screen.vc; outlet: "btnDelete"; action: "btnDelete"; width: (parent.width - 10) / 2; height: 50; radius: 25; color: "#E5483B"; textColor: "white" }
+                }
+            }
+        }
+    }
+}

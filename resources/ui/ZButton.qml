@@ -1,0 +1,57 @@
+import QtQuick
+
+// A button outlet: title or icon for its state; a tap sends the action with the button as sender.
+Rectangle {
+    id: button
+    required property var vc
+    required property string outlet
+    property string action: ""
+    property real pointSize: 17
+    property string fontName: "GeneralSans-Semibold"
+    property color textColor: "#1C1C1E"
+    property real iconSize: 24
+    readonly property var ui: vc.outlets[outlet]
+    readonly property string shownTitle: ui.selected && ui.selectedTitle !== "" ? ui.selectedTitle : ui.title
+    readonly property string shownImage: ui.selected && ui.selectedImage !== "" ? ui.selectedImage : ui.image
+
+    visible: !ui.hidden
+    opacity: ui.enabled ? ui.alpha : 0.4
+    color: ui.backgroundColor
+    radius: ui.cornerRadius
+    border.color: ui.borderColor
+    border.width: ui.borderWidth
+    implicitWidth: content.implicitWidth + 24
+    implicitHeight: Math.max(44, content.implicitHeight + 16)
+
+    Row {
+        id: content
+        anchors.centerIn: parent
+        spacing: 6
+        Image {
+            visible: button.shownImage !== ""
+            source: button.shownImage
+            width: button.iconSize
+            height: button.iconSize
+            sourceSize: Qt.size(button.iconSize * 3, button.iconSize * 3)
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Text {
+            // The icon-font title stands in for an image the button already shows.
+            visible: button.shownTitle !== "" && button.shownImage === ""
+            text: button.shownTitle
+            color: button.textColor
+            font: button.vc.font(button.ui.fontName !== "" ? button.ui.fontName : button.fontName,
+                                 button.vc.scaledFontSize(button.pointSize))
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        enabled: button.ui.enabled && button.ui.userInteractionEnabled
+        onClicked: {
+            if (!button.vc.tap(button.outlet) && button.action !== "")
+                button.vc.send(button.action, button.outlet)
+        }
+    }
+}

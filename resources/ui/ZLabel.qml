@@ -1,0 +1,19 @@
+import QtQuick
+
+// A text outlet of the screen, sized by the screen's font rules.
+Text {
+    required property var vc
+    required property string outlet
+    property real pointSize: 17
+    property string fontName: "GeneralSans-Regular"
+    readonly property var ui: vc.outlets[outlet]
+
+    text: ui.text
+    visible: !ui.hidden
+    opacity: ui.alpha
+    color: ui.textColor
+    font: vc.font(ui.fontName !== "" ? ui.fontName : fontName, vc.scaledFontSize(pointSize))
+    lineHeightMode: Text.FixedHeight
+    lineHeight: ui.lineSpacing > 0 ? font.pixelSize + ui.lineSpacing : font.pixelSize * 1.25
+    wrapMode: Text.WordWrap
+}
