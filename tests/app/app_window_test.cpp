@@ -1,0 +1,89 @@
+// Starts the real application in a virtual X display with a library of one movie and looks at
+// what it draws: the grid tile and the playback screen must show that movie.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/picture_file.h"
+#include "tests/support/movie_fixture.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temporary_folder.h"
+
+namespace zanvio {
+namespace {
+
+struct Tally {
+    int blue = 0;
+    int red = 0;
+    int dark = 0;
+    int pixels = 0;
+};
+
+// Counts the pixels of a window area where the movie's blue top band, red bottom band or dark
+// middle shows.
+Tally tallyBands(const RgbaImage& shot, int left, int top, int right, int bottom) {
+    Tally tally;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const uint8_t* pixel = shot.pixels.data() + (static_cast<size_t>(y) * shot.width + x) * 4;
+            tally.blue += pixel[2] > 180 && pixel[0] < 80 && pixel[1] < 80;
+            tally.red += pixel[0] > 180 && pixel[1] < 80 && pixel[2] < 80;
+            // The first frame's middle is a near-black grey.
+            tally.dark += pixel[0] < 40 && pixel[1] < 40 && pixel[2] < 40;
+            ++tally.pixels;
+        }
+    }
+    return tally;
+}
+
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) { setenv(name, value.c_str(), 1); }
+    ~ScopedVariable() { unsetenv(name_); }
+
+private:
+    const char* name_;
+};
+
+TEST(AppWindow, GridTileAndPlaybackShowTheLibraryMovie) {
+    testing::TemporaryFolder home;
+    std::filesystem::create_directories(home.path() / "Documents");
+    testing::writeNumberedMovie(home.path() / "Documents" / "1700000000_Zanvio.mp4", 150, 30, {360, 640});
+    ScopedVariable zanvioHome("ZANVIO_HOME", home.path().string());
+    ScopedVariable videos("ZANVIO_VIDEOS_DIR", (home.path() / "videos").string());
+    ScopedVariable data("XDG_DATA_HOME", (home.path() / "data").string());
+    ScopedVariable runtime("XDG_RUNTIME_DIR", home.path().string());
+    // Qt's own libraries keep some memory to the end; the sanitizer builds should not count it.
+    ScopedVariable sanitizer("ASAN_OPTIONS", "detect_leaks=0");
+    const auto homeShot = home.path() / "home.png";
+    const auto playbackShot = home.path() / "playback.png";
+
+    const auto result = testing::runProgram(
+        "/usr/bin/xvfb-run", {"-a", "-s", "-screen 0 800x1000x24", ZANVIO_APP, "--automate",
+                     "wait 2; shot " + homeShot.string() + "; select HomeVC collPhotos 0; wait 2; shot " +
+                         playbackShot.string() + "; quit"});
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    // The first tile of the grid, 16 points in and 120 down, about 112 x 137, fills with the
+    // thumbnail's middle (the tile is squarer than the movie, so the bands are cropped away);
+    // the second place of the row stays empty.
+    const RgbaImage homeScreen = loadPicture(homeShot);
+    ASSERT_EQ(homeScreen.width, 390);
+    const Tally tile = tallyBands(homeScreen, 30, 140, 110, 240);
+    const Tally nextPlace = tallyBands(homeScreen, 150, 140, 230, 240);
+    EXPECT_GT(tile.dark, tile.pixels * 9 / 10);
+    EXPECT_EQ(nextPlace.dark, 0);
+
+    // The playback screen fills its video area with the movie's first frame, bands and all.
+    const RgbaImage playback = loadPicture(playbackShot);
+    const Tally videoTop = tallyBands(playback, 60, 80, 330, 100);
+    const Tally videoBottom = tallyBands(playback, 60, 640, 330, 660);
+    EXPECT_GT(videoTop.blue, videoTop.pixels / 2);
+    EXPECT_GT(videoBottom.red, videoBottom.pixels / 2);
+}
+
+}  // namespace
+}  // namespace zanvio
