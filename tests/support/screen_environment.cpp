@@ -1,0 +1,64 @@
+#include "tests/support/screen_environment.h"
+
+#include "platform/capture_permissions.h"
+#include "platform/photo_library.h"
+#include "platform/ui/application.h"
+#include "shell/device.h"
+#include "shell/user_defaults.h"
+#include "tests/support/movie_fixture.h"
+
+namespace zanvio::testing {
+
+namespace {
+
+OsEnvironment screenOs(const std::filesystem::path& home, const std::filesystem::path& videos) {
+    OsEnvironment environment = OperatingSystem::detect();
+    environment.home = home;
+    environment.videos = videos;
+    return environment;
+}
+
+}  // namespace
+
+ScreenEnvironment::ScreenEnvironment()
+    : videos_(folder_ / "Videos"), os_(screenOs(folder_ / "home", videos_)) {
+    std::filesystem::create_directories(videos_);
+    documents_ = *OperatingSystem::documentsDirectory();
+    UserDefaults::resetStandard();
+    DeviceProfile::override(DeviceProfile{375.0, 667.0, 2.0, false});
+    ui::Application::shared().reset();
+}
+
+ScreenEnvironment::~ScreenEnvironment() {
+    ui::Application::shared().reset();
+    CapturePermissions::shared().setPrompt({});
+    PhotoLibrary::shared().setPrompt({});
+    queue->drain();
+    DeviceProfile::override(std::nullopt);
+    UserDefaults::resetStandard();
+}
+
+std::filesystem::path ScreenEnvironment::writeMovie(const std::string& name, int frames, int framesPerSecond) const {
+    const auto path = documents_ / name;
+    writeNumberedMovie(path, frames, framesPerSecond, ImageSize{32, 48});
+    return path;
+}
+
+void ScreenEnvironment::answerCapturePrompts(bool granted) {
+    CapturePermissions::shared().setPrompt(
+        [granted](MediaType, std::function<void(bool)> reply) { reply(granted); });
+}
+
+void ScreenEnvironment::answerPhotoPrompt(bool granted) {
+    PhotoLibrary::shared().setPrompt([granted](std::function<void(bool)> reply) { reply(granted); });
+}
+
+std::shared_ptr<ui::AlertController> ScreenEnvironment::shownAlert() {
+    auto* top = ui::Application::shared().keyWindow().topMostViewController();
+    if (!top) {
+        return nullptr;
+    }
+    return std::dynamic_pointer_cast<ui::AlertController>(top->shared_from_this());
+}
+
+}  // namespace zanvio::testing
