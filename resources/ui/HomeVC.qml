@@ -12,10 +12,17 @@ Rectangle {
     ZLabel {
         vc: screen.vc; outlet: "lblMyLibrary"
         fontName: "GeneralSans-Bold"; pointSize: 32; color: "#1C1C1E"
-        anchors { left: parent.left; leftMargin: 20; top: parent.top; topMargin: 60 }
+        // Longer titles (other languages) shrink to stay clear of the buttons.
+        wrapMode: Text.NoWrap
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 18
+        height: 44
+        verticalAlignment: Text.AlignVCenter
+        anchors { left: parent.left; leftMargin: 20; right: headerButtons.left; rightMargin: 8; top: parent.top; topMargin: 58 }
     }
 
     Row {
+        id: headerButtons
         anchors { right: parent.right; rightMargin: 12; top: parent.top; topMargin: 58 }
         spacing: 4
         Image {
