@@ -34,7 +34,7 @@ QVariant OutletMap::toQml(const QString& key, const ui::UiValue& value) {
             using T = std::decay_t<decltype(held)>;
             if constexpr (std::is_same_v<T, std::string>) {
                 return QString::fromStdString(held);
-            } else if constexpr (std::is_same_v<T, ui::Color>) {
+            } else if constexpr (std::is_same_v<T, Color>) {
                 return QColor::fromRgbF(static_cast<float>(held.red), static_cast<float>(held.green),
                                         static_cast<float>(held.blue), static_cast<float>(held.alpha));
             } else if constexpr (std::is_same_v<T, ui::ImageRef>) {

@@ -81,7 +81,7 @@ void makeWatermarkedCopy(const fs::path& video, double contentsScale, Completion
     }
     const int32_t videoTrackID = composition->tracks().front().trackID();
 
-    const auto text = drawTextPicture(kText, kFont, kPointSize, ui::Color::white(), contentsScale);
+    const auto text = drawTextPicture(kText, kFont, kPointSize, Color::white(), contentsScale);
     const auto folder = OperatingSystem::temporaryDirectory();
     if (!text || !folder) {
         return finish(std::move(completion), std::nullopt);

@@ -42,7 +42,7 @@ std::optional<SizeF> measureText(const std::string& text, const std::string& fon
 }
 
 std::optional<TextPicture> drawTextPicture(const std::string& text, const std::string& fontName, double pointSize,
-                                           const ui::Color& colour, double contentsScale) {
+                                           const Color& colour, double contentsScale) {
     if (!(contentsScale > 0.0) || !std::isfinite(contentsScale)) {
         return std::nullopt;
     }

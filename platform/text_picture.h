@@ -7,7 +7,7 @@
 
 #include "platform/geometry.h"
 #include "platform/picture_file.h"
-#include "platform/ui/color.h"
+#include "platform/color.h"
 
 namespace zanvio {
 
@@ -26,6 +26,6 @@ std::optional<SizeF> measureText(const std::string& text, const std::string& fon
 // The line drawn in the colour, its baseline the font's ascender below the top. Nothing where
 // measureText gives nothing or contentsScale is not a positive number.
 std::optional<TextPicture> drawTextPicture(const std::string& text, const std::string& fontName, double pointSize,
-                                           const ui::Color& colour, double contentsScale);
+                                           const Color& colour, double contentsScale);
 
 }  // namespace zanvio

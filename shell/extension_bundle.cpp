@@ -26,7 +26,7 @@ Font scaledFont(const Font& font) {
     return scaledFont(font, screenHeight());
 }
 
-ui::Color colorFromHex(const std::string& text) {
+Color colorFromHex(const std::string& text) {
     const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
     auto first = std::find_if_not(text.begin(), text.end(), blank);
     auto last = std::find_if_not(text.rbegin(), std::make_reverse_iterator(first), blank).base();
@@ -36,7 +36,7 @@ ui::Color colorFromHex(const std::string& text) {
     }
     const bool hex = std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
     if (digits.size() != 6 || !hex) {
-        return ui::Color::systemGray();
+        return Color::systemGray();
     }
     const unsigned long value = std::stoul(digits, nullptr, 16);
     return {static_cast<double>((value >> 16) & 0xFF) / 255.0, static_cast<double>((value >> 8) & 0xFF) / 255.0,

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/color.h"
+#include "platform/color.h"
 #include "platform/ui/view_controller.h"
 
 namespace zanvio {
@@ -22,7 +22,7 @@ Font scaledFont(const Font& font, double forScreenHeight);
 Font scaledFont(const Font& font);
 
 // Six hexadecimal digits, an optional leading "#", any case, blanks around; grey otherwise.
-ui::Color colorFromHex(const std::string& text);
+Color colorFromHex(const std::string& text);
 
 // A one-button alert shown by the screen on the next turn of the main queue.
 void showAlert(ui::ViewController& presenter, const std::optional<std::string>& title,

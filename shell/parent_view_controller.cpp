@@ -1,7 +1,7 @@
 #include "shell/parent_view_controller.h"
 
 #include "platform/main_queue.h"
-#include "platform/ui/color.h"
+#include "platform/color.h"
 #include "shell/device.h"
 #include "shell/extension_bundle.h"
 
@@ -27,7 +27,7 @@ void ParentViewController::viewWillDisappear(bool /*animated*/) {
 }
 
 void ParentViewController::viewDidLayoutSubviews() {
-    view.backgroundColor.set(ui::Color::named("AppBackground"));
+    view.backgroundColor.set(Color::named("AppBackground"));
 }
 
 void ParentViewController::applyLayoutConstants() {
@@ -56,9 +56,9 @@ void ParentViewController::configureNavigationBar(const std::string& titleText, 
         auto& bar = navigation->navigationBar;
         bar.prefersLargeTitles.set(largeTitle);
         bar.hidden.set(false);
-        bar.backgroundColor.set(ui::Color::clear());
+        bar.backgroundColor.set(Color::clear());
         bar.barTintColor.set(colorFromHex("EBEBF0"));
-        bar.tintColor.set(ui::Color::black());
+        bar.tintColor.set(Color::black());
         bar.titleFontName.set("SFProRounded-Semibold");
         bar.titleFontSize.set(17.0);
         bar.largeTitleFontName.set("SFProRounded-Bold");
@@ -78,7 +78,7 @@ void ParentViewController::addLeftBarButton(const std::string& titleText) {
 }
 
 void ParentViewController::addLightBlurOverlay(ui::View& target) {
-    auto blur = std::make_shared<ui::CustomBlurEffectView>(25.0, ui::Color::white(), 0.5);
+    auto blur = std::make_shared<ui::CustomBlurEffectView>(25.0, Color::white(), 0.5);
     blur->tag.set(11);
     target.addSubview(std::move(blur));
 }

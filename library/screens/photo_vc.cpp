@@ -123,7 +123,7 @@ void PhotoVC::viewDidLoad() {
         topOfVideo.constant.set(10.0);
         btnBackOrHome.setImageForAllStates(ui::ImageRef::named("ic_home"));
         viewHeaderLine.hidden.set(true);
-        viewHeader.backgroundColor.set(ui::Color::clear());
+        viewHeader.backgroundColor.set(Color::clear());
         NotificationCenter::defaultCenter().post(kHomePageDataUpdated, {{kNotificationSourceKey, "PhotoVC"}});
         countView();
     } else {
@@ -133,7 +133,7 @@ void PhotoVC::viewDidLoad() {
         topOfVideo.constant.set(72.0);
         btnBackOrHome.setImageForAllStates(ui::ImageRef::named("ic_back"));
         viewHeaderLine.hidden.set(false);
-        viewHeader.backgroundColor.set(ui::Color::white());
+        viewHeader.backgroundColor.set(Color::white());
     }
     playerControlContainer.hidden.set(false);
 }

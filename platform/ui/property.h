@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/picture_file.h"
-#include "platform/ui/color.h"
+#include "platform/color.h"
 
 namespace zanvio::ui {
 

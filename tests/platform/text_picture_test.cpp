@@ -25,9 +25,9 @@ TEST(FontFiles, EveryNameTheAppUsesHasAnInstalledFile) {
 
 TEST(TextPicture, SizeFollowsPointSizeAndContentsScale) {
     const auto measured = measureText("Zanvio", "GeneralSans-Bold", 22);
-    const auto plain = drawTextPicture("Zanvio", "GeneralSans-Bold", 22, ui::Color::white(), 1.0);
-    const auto sharp = drawTextPicture("Zanvio", "GeneralSans-Bold", 22, ui::Color::white(), 3.0);
-    const auto large = drawTextPicture("Zanvio", "GeneralSans-Bold", 44, ui::Color::white(), 1.0);
+    const auto plain = drawTextPicture("Zanvio", "GeneralSans-Bold", 22, Color::white(), 1.0);
+    const auto sharp = drawTextPicture("Zanvio", "GeneralSans-Bold", 22, Color::white(), 3.0);
+    const auto large = drawTextPicture("Zanvio", "GeneralSans-Bold", 44, Color::white(), 1.0);
     ASSERT_TRUE(measured && plain && sharp && large);
 
     // The logical size is the text's, whatever the scale; the pixels grow with it.
@@ -56,15 +56,15 @@ TEST(TextPicture, SizeFollowsPointSizeAndContentsScale) {
 
 TEST(TextPicture, BadRequestsGiveNothing) {
     EXPECT_EQ(measureText("Zanvio", "NoSuchFont", 22), std::nullopt);
-    EXPECT_FALSE(drawTextPicture("Zanvio", "NoSuchFont", 22, ui::Color::white(), 2.0));
-    EXPECT_FALSE(drawTextPicture("Zanvio", "GeneralSans-Bold", 0, ui::Color::white(), 2.0));
-    EXPECT_FALSE(drawTextPicture("Zanvio", "GeneralSans-Bold", 22, ui::Color::white(), -1.0));
-    EXPECT_FALSE(drawTextPicture("Zanvio", "GeneralSans-Bold", 22, ui::Color::white(), std::nan("")));
+    EXPECT_FALSE(drawTextPicture("Zanvio", "NoSuchFont", 22, Color::white(), 2.0));
+    EXPECT_FALSE(drawTextPicture("Zanvio", "GeneralSans-Bold", 0, Color::white(), 2.0));
+    EXPECT_FALSE(drawTextPicture("Zanvio", "GeneralSans-Bold", 22, Color::white(), -1.0));
+    EXPECT_FALSE(drawTextPicture("Zanvio", "GeneralSans-Bold", 22, Color::white(), std::nan("")));
 
-    const auto broken = drawTextPicture("Zan\xff\xc3vio", "GeneralSans-Bold", 22, ui::Color::white(), 1.0);
+    const auto broken = drawTextPicture("Zan\xff\xc3vio", "GeneralSans-Bold", 22, Color::white(), 1.0);
     ASSERT_TRUE(broken) << "bytes that are no UTF-8 still give a line";
     EXPECT_GT(broken->size.width, 0.0);
-    const auto empty = drawTextPicture("", "GeneralSans-Bold", 22, ui::Color::white(), 1.0);
+    const auto empty = drawTextPicture("", "GeneralSans-Bold", 22, Color::white(), 1.0);
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->size.width, 0.0);
 

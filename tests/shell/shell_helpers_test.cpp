@@ -10,12 +10,12 @@ namespace zanvio {
 namespace {
 
 TEST(ColorFromHex, ReadsSixDigitsWhateverTheirDressAndGreysTheRest) {
-    const ui::Color gold{255.0 / 255.0, 214.0 / 255.0, 10.0 / 255.0, 1.0};
+    const Color gold{255.0 / 255.0, 214.0 / 255.0, 10.0 / 255.0, 1.0};
     EXPECT_EQ(colorFromHex("FFD60A"), gold);
     EXPECT_EQ(colorFromHex("  #ffd60a \n"), gold);
-    EXPECT_EQ(colorFromHex("000000"), ui::Color::black());
+    EXPECT_EQ(colorFromHex("000000"), Color::black());
     for (const char* grey : {"FFF", "#FFF", "", "#", "##FFD60A", "FFD60AFF", "GGGGGG", "FF D6 0A"}) {
-        EXPECT_EQ(colorFromHex(grey), ui::Color::systemGray()) << '"' << grey << '"';
+        EXPECT_EQ(colorFromHex(grey), Color::systemGray()) << '"' << grey << '"';
     }
 }
 

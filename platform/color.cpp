@@ -1,11 +1,11 @@
-#include "platform/ui/color.h"
+#include "platform/color.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 
-namespace zanvio::ui {
+namespace zanvio {
 
 namespace {
 
@@ -35,4 +35,4 @@ std::string Color::hexText() const {
     return text;
 }
 
-}  // namespace zanvio::ui
+}  // namespace zanvio

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace zanvio::ui {
+namespace zanvio {
 
 // An sRGB colour with straight alpha, each part from 0 to 1.
 struct Color {
@@ -24,4 +24,4 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
-}  // namespace zanvio::ui
+}  // namespace zanvio
