@@ -67,8 +67,11 @@ bool claimName(const std::string& temporary, const std::filesystem::path& target
 
 }  // namespace
 
-std::filesystem::path copyFileUnderFreshName(const std::filesystem::path& source, const std::filesystem::path& folder) {
+std::filesystem::path copyFileUnderFreshName(const std::filesystem::path& source, const std::filesystem::path& folder,
+                                             const std::filesystem::path& name) {
     namespace fs = std::filesystem;
+    // Only a plain name: the copy stays inside the folder.
+    const fs::path targetName = name.empty() ? source.filename() : name.filename();
     std::error_code error;
     if (!fs::is_regular_file(source, error)) {
         throw FileWriteError("the file " + source.filename().string() + " does not exist");
@@ -79,7 +82,7 @@ std::filesystem::path copyFileUnderFreshName(const std::filesystem::path& source
                              (error ? error.message() : std::string("a file has that name")));
     }
     std::string hiddenName = ".";
-    hiddenName += source.filename().string();
+    hiddenName += targetName.string();
     hiddenName += ".XXXXXX";
     std::string temporary = (folder / hiddenName).string();
     const int descriptor = mkstemp(temporary.data());
@@ -94,8 +97,8 @@ std::filesystem::path copyFileUnderFreshName(const std::filesystem::path& source
                              error.message());
     }
     ::chmod(temporary.c_str(), 0644);  // the copy took the source's mode; a saved video is the user's to share
-    const std::string stem = source.stem().string();
-    const std::string extension = source.extension().string();
+    const std::string stem = targetName.stem().string();
+    const std::string extension = targetName.extension().string();
     for (int number = 1; number < 100000; ++number) {
         const fs::path target =
             folder / (number == 1 ? stem + extension : stem + " " + std::to_string(number) + extension);

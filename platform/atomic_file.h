@@ -16,9 +16,10 @@ public:
 // old file or the whole new one, never a part. Throws FileWriteError naming the path.
 void writeFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
-// Copies source into folder under its own name, or "name 2.ext", "name 3.ext"... when that is taken,
-// through a hidden temporary file; an existing file is never replaced. Returns the new file's path.
-// Throws FileWriteError with a readable reason.
-std::filesystem::path copyFileUnderFreshName(const std::filesystem::path& source, const std::filesystem::path& folder);
+// Copies source into folder under its own name (or the given name), or "name 2.ext", "name 3.ext"...
+// when that is taken, through a hidden temporary file; an existing file is never replaced. Returns
+// the new file's path. Throws FileWriteError with a readable reason.
+std::filesystem::path copyFileUnderFreshName(const std::filesystem::path& source, const std::filesystem::path& folder,
+                                             const std::filesystem::path& name = {});
 
 }  // namespace zanvio

@@ -89,7 +89,7 @@ std::optional<std::filesystem::path> PhotoLibrary::albumDirectory() {
     return *videos / "Zanvio";
 }
 
-void PhotoLibrary::saveVideo(const std::filesystem::path& file, SaveCompletion completion) {
+void PhotoLibrary::saveVideo(const std::filesystem::path& file, SaveCompletion completion, const std::filesystem::path& name) {
     const PhotoAuthorizationStatus access = authorizationStatus();
     if (access != PhotoAuthorizationStatus::authorized && access != PhotoAuthorizationStatus::limited) {
         finishSave(std::move(completion), "Zanvio is not allowed to save videos.");
@@ -100,10 +100,10 @@ void PhotoLibrary::saveVideo(const std::filesystem::path& file, SaveCompletion c
         finishSave(std::move(completion), "There is no videos folder to save into.");
         return;
     }
-    std::thread([file, album = *album, completion = std::move(completion)]() mutable {
+    std::thread([file, name, album = *album, completion = std::move(completion)]() mutable {
         std::string error;
         try {
-            copyFileUnderFreshName(file, album);
+            copyFileUnderFreshName(file, album, name);
         } catch (const FileWriteError& failure) {
             // The reason reads as a sentence in the alert.
             error = failure.what();

@@ -33,7 +33,8 @@ public:
     // Copies file into the album on a worker thread under a name no other video there has, then
     // calls back on the main queue with ok, or with a readable reason (missing file, no access,
     // folder that cannot be written).
-    void saveVideo(const std::filesystem::path& file, SaveCompletion completion);
+    // The saved video is named like the file, or like name when one is given.
+    void saveVideo(const std::filesystem::path& file, SaveCompletion completion, const std::filesystem::path& name = {});
 
     // The folder saved videos go to; nothing when the user has no videos folder.
     static std::optional<std::filesystem::path> albumDirectory();

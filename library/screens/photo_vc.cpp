@@ -321,14 +321,20 @@ void PhotoVC::withOutgoingFile(std::function<void(const std::filesystem::path&)>
 void PhotoVC::share(const std::filesystem::path& file) {
     const ui::ShareSheetTexts texts{localized("KShareVideo"), localized("KSaveACopy"), localized("KOpenWith"),
                                     localized("KClose"), localized("KSavedAs")};
-    auto sheet = std::make_shared<ui::ActivityViewController>(std::vector<std::filesystem::path>{file}, texts);
+    // A watermarked copy leaves under the library movie's name.
+    auto sheet = std::make_shared<ui::ActivityViewController>(std::vector<std::filesystem::path>{file}, texts,
+                                                              std::vector<std::filesystem::path>{outgoingName()});
     sheet->excludedActivityTypes = {"airDrop", "postToFacebook"};
     present(std::move(sheet), true);
 }
 
+std::filesystem::path PhotoVC::outgoingName() const {
+    return imagePath ? imagePath->filename() : std::filesystem::path{};
+}
+
 void PhotoVC::saveToPhotoLibrary(const std::filesystem::path& file) {
     auto weak = weakSelf<PhotoVC>();
-    PhotoLibrary::shared().requestAuthorization([weak, file](PhotoAuthorizationStatus status) {
+    PhotoLibrary::shared().requestAuthorization([weak, file, name = outgoingName()](PhotoAuthorizationStatus status) {
         if (status != PhotoAuthorizationStatus::authorized && status != PhotoAuthorizationStatus::limited) {
             MainQueue::shared().async(weak, [](PhotoVC& screen) {
                 auto alert = std::make_shared<ui::AlertController>(localized("KPermissionNeeded"), localized("KAllowPhotoAccess"));
@@ -350,7 +356,7 @@ void PhotoVC::saveToPhotoLibrary(const std::filesystem::path& file) {
                     showAlert(screen, localized("KError"), localized("KNotSaveVideo") + " " + error, localized("KOKAY"));
                 }
             });
-        });
+        }, name);
     });
 }
 

@@ -92,6 +92,8 @@ private:
     void observeEnd(const PlayerItem& item);
     // Runs with the file that leaves the application: the watermarked copy or the video itself.
     void withOutgoingFile(std::function<void(const std::filesystem::path&)> use);
+    // Files that leave carry the library movie's name, the watermarked copy included.
+    std::filesystem::path outgoingName() const;
     void share(const std::filesystem::path& file);
     void saveToPhotoLibrary(const std::filesystem::path& file);
     void confirmDeleteWithAlert();

@@ -7,8 +7,10 @@
 
 namespace zanvio::ui {
 
-ActivityViewController::ActivityViewController(std::vector<std::filesystem::path> items, const ShareSheetTexts& texts)
-    : ViewController("ActivityViewController"), items_(std::move(items)), savedText_(texts.saved) {
+ActivityViewController::ActivityViewController(std::vector<std::filesystem::path> items, const ShareSheetTexts& texts,
+                                               std::vector<std::filesystem::path> names)
+    : ViewController("ActivityViewController"), items_(std::move(items)), names_(std::move(names)), savedText_(texts.saved) {
+    names_.resize(items_.size());
     registerOutlet("lblTitle", lblTitle);
     registerOutlet("lblFileName", lblFileName);
     registerOutlet("lblStatus", lblStatus);
@@ -19,7 +21,8 @@ ActivityViewController::ActivityViewController(std::vector<std::filesystem::path
     registerAction("btnOpenWithWithSender", [this](const ActionEvent&) { openWith(); });
     registerAction("btnCloseWithSender", [this](const ActionEvent&) { dismiss(true); });
     lblTitle.text.set(texts.title);
-    lblFileName.text.set(items_.empty() ? std::string{} : items_.front().filename().string());
+    lblFileName.text.set(items_.empty() ? std::string{}
+                                        : (names_.front().empty() ? items_.front() : names_.front()).filename().string());
     lblStatus.hidden.set(true);
     btnSaveCopy.setTitleForAllStates(texts.saveCopy);
     btnOpenWith.setTitleForAllStates(texts.openWith);
@@ -33,8 +36,8 @@ void ActivityViewController::saveCopyTo(const std::string& folder) {
         return;
     }
     try {
-        for (const auto& item : items_) {
-            const auto copy = copyFileUnderFreshName(item, target);
+        for (size_t index = 0; index < items_.size(); ++index) {
+            const auto copy = copyFileUnderFreshName(items_[index], target, names_[index]);
             lblStatus.text.set(savedText_ + " " + copy.filename().string());
         }
     } catch (const std::exception& error) {

@@ -21,7 +21,9 @@ struct ShareSheetTexts {
 // file with the desktop's default program for it. Never runs a shell.
 class ActivityViewController : public ViewController {
 public:
-    ActivityViewController(std::vector<std::filesystem::path> items, const ShareSheetTexts& texts);
+    // Copies are named like the items, or like the names given for them.
+    ActivityViewController(std::vector<std::filesystem::path> items, const ShareSheetTexts& texts,
+                           std::vector<std::filesystem::path> names = {});
 
     const std::vector<std::filesystem::path>& activityItems() const { return items_; }
     // Kinds of sharing the caller does not want offered; there are none of them here to hide.
@@ -40,6 +42,7 @@ public:
 
 private:
     std::vector<std::filesystem::path> items_;
+    std::vector<std::filesystem::path> names_;
     std::string savedText_;
 };
 
