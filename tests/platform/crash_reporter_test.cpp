@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/crash_reporter.h"
+#include "platform/log.h"
 #include "platform/os.h"
 #include "tests/support/temporary_folder.h"
 
@@ -40,6 +41,7 @@ protected:
 
     testing::TemporaryFolder folder_;
     ScopedOsEnvironment os_{OsEnvironment{folder_.path(), folder_.path(), "x86_64", 2}};
+    LogCapture log_;
 };
 
 TEST_F(CrashReporterDeathTest, ASessionThatVanishedIsReportedAtTheNextStart) {
@@ -55,6 +57,7 @@ TEST_F(CrashReporterDeathTest, ASessionThatVanishedIsReportedAtTheNextStart) {
     CrashReporter::configure();
     const std::vector<std::string> found = reports();
     ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(log_.contains("Crash report written: "));
     EXPECT_NE(found[0].find("Session started: 20"), std::string::npos) << found[0];
     EXPECT_NE(found[0].find("did not end cleanly"), std::string::npos) << found[0];
     EXPECT_TRUE(fs::exists(marker())) << "this session is running now";
