@@ -206,7 +206,7 @@ void reportUncleanSession(const fs::path& marker, const fs::path& reports) {
         started > 0 ? utcTimestamp(std::chrono::system_clock::from_time_t(when)) : std::string("unknown");
     const std::string text = header(startText, process) + "Found at the next start: " +
                              utcTimestamp(std::chrono::system_clock::from_time_t(now)) +
-                             "\nThe session ended without closing cleanly.\n";
+                             "\nThe session did not end cleanly.\n";
     try {
         writeFileAtomically(report, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
         logLine("Crash report written: " + report.string());

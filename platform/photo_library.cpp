@@ -25,7 +25,8 @@ void completeOnMain(std::function<void(PhotoAuthorizationStatus)> completion, Ph
 void finishSave(PhotoLibrary::SaveCompletion completion, std::string error) {
     if (completion) {
         MainQueue::shared().async([completion = std::move(completion), error = std::move(error)]() mutable {
-            completion(error.empty(), std::move(error));
+            const bool ok = error.empty();
+            completion(ok, std::move(error));
         });
     }
 }
