@@ -51,12 +51,15 @@ protected:
         return file;
     }
 
-    SaveResult save(const fs::path& file) {
+    SaveResult save(const fs::path& file, const fs::path& name = {}) {
         std::optional<SaveResult> result;
         const std::thread::id main = std::this_thread::get_id();
-        library_.saveVideo(file, [&result, main](bool ok, std::string error) {
-            result = SaveResult{ok, std::move(error), std::this_thread::get_id() == main};
-        });
+        library_.saveVideo(
+            file,
+            [&result, main](bool ok, std::string error) {
+                result = SaveResult{ok, std::move(error), std::this_thread::get_id() == main};
+            },
+            name);
         EXPECT_TRUE(queue_->runUntil([&result] { return result.has_value(); }, 30.0)) << "no answer came";
         return result.value_or(SaveResult{});
     }
@@ -94,6 +97,19 @@ TEST_F(PhotoLibrarySave, CopiesIntoTheAlbumWithoutReplacingAnyVideo) {
     EXPECT_EQ(contentsOf(album / "1700000000_Zanvio 2.mp4"), "the new movie");
     EXPECT_EQ(contentsOf(album / "1700000000_Zanvio 3.mp4"), "the new movie");
     EXPECT_EQ(contentsOf(source), "the new movie") << "the library's own file stays";
+}
+
+TEST_F(PhotoLibrarySave, ACopyTakesTheNameItIsGivenAndStaysInTheAlbum) {
+    const fs::path album = folder_ / "Videos" / "Zanvio";
+    const fs::path source = writeSource("watermarked.mp4", "with the name on it");
+
+    EXPECT_TRUE(save(source, "1700000000_Zanvio.mp4").ok);
+    EXPECT_TRUE(save(source, "../../escaped.mp4").ok);
+
+    EXPECT_EQ(contentsOf(album / "1700000000_Zanvio.mp4"), "with the name on it");
+    EXPECT_EQ(contentsOf(album / "escaped.mp4"), "with the name on it") << "only the last part of a name counts";
+    EXPECT_FALSE(fs::exists(album / "watermarked.mp4"));
+    EXPECT_FALSE(fs::exists(folder_ / "escaped.mp4"));
 }
 
 TEST_F(PhotoLibrarySave, ReportsWhyNothingWasSaved) {
