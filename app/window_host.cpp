@@ -1,5 +1,6 @@
 #include "app/window_host.h"
 
+#include <QPropertyAnimation>
 #include <QQmlComponent>
 #include <QUrl>
 
@@ -66,6 +67,7 @@ void WindowHost::rebuild() {
         collectVisible(*root, visible);
     }
     std::vector<Shown> kept;
+    std::vector<QQuickItem*> arriving;
     for (const auto& screen : screens) {
         auto existing = std::find_if(shown_.begin(), shown_.end(), [&screen](const Shown& entry) { return entry.screen == screen; });
         if (existing != shown_.end()) {
@@ -73,6 +75,7 @@ void WindowHost::rebuild() {
             shown_.erase(existing);
         } else {
             kept.push_back(make(screen));
+            arriving.push_back(kept.back().item);
         }
     }
     for (auto& gone : shown_) {
@@ -88,6 +91,26 @@ void WindowHost::rebuild() {
             entry.item->setVisible(visible.contains(entry.screen.get()));
         }
     }
+    // New screens dissolve in: a new root and its stack over the root's transition length,
+    // pushed and presented screens quickly.
+    const bool newRoot = !arriving.empty() && !shown_.empty() && arriving.front() == shown_.front().item;
+    const double seconds = newRoot ? ui::Application::shared().keyWindow().rootTransitionSeconds() : 0.25;
+    for (QQuickItem* item : arriving) {
+        if (item && item->isVisible()) {
+            dissolveIn(*item, seconds);
+        }
+    }
+}
+
+void WindowHost::dissolveIn(QQuickItem& item, double seconds) {
+    if (seconds <= 0.0) {
+        return;
+    }
+    auto* animation = new QPropertyAnimation(&item, "opacity", &item);
+    animation->setDuration(static_cast<int>(seconds * 1000.0));
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 ScreenBridge* WindowHost::bridgeFor(const QString& className) const {

@@ -33,6 +33,7 @@ private:
 
     void rebuild();
     Shown make(const std::shared_ptr<ui::ViewController>& screen);
+    static void dissolveIn(QQuickItem& item, double seconds);
 
     QQmlEngine& engine_;
     QQuickItem& layer_;
