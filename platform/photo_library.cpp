@@ -101,7 +101,12 @@ void PhotoLibrary::saveVideo(const std::filesystem::path& file, SaveCompletion c
         finishSave(std::move(completion), "There is no videos folder to save into.");
         return;
     }
-    std::thread([file, name, album = *album, completion = std::move(completion)]() mutable {
+    std::lock_guard lock(mutex_);
+    for (auto& copy : copies_) {
+        copy.join();
+    }
+    copies_.clear();
+    copies_.emplace_back([file, name, album = *album, completion = std::move(completion)]() mutable {
         std::string error;
         try {
             copyFileUnderFreshName(file, album, name);
@@ -117,7 +122,13 @@ void PhotoLibrary::saveVideo(const std::filesystem::path& file, SaveCompletion c
             error = std::string("The video could not be saved: ") + failure.what();
         }
         finishSave(std::move(completion), std::move(error));
-    }).detach();
+    });
+}
+
+PhotoLibrary::~PhotoLibrary() {
+    for (auto& copy : copies_) {
+        copy.join();
+    }
 }
 
 }  // namespace zanvio

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace zanvio {
 
@@ -39,9 +41,17 @@ public:
     // The folder saved videos go to; nothing when the user has no videos folder.
     static std::optional<std::filesystem::path> albumDirectory();
 
+    PhotoLibrary() = default;
+    // Waits for saves still copying.
+    ~PhotoLibrary();
+    PhotoLibrary(const PhotoLibrary&) = delete;
+    PhotoLibrary& operator=(const PhotoLibrary&) = delete;
+
 private:
     mutable std::mutex mutex_;
     Prompt prompt_;
+    // Copies run on their own threads; one finished before the next starts, all at the end.
+    std::vector<std::thread> copies_;
 };
 
 }  // namespace zanvio
