@@ -8,6 +8,8 @@ Item {
     required property Item behind
     anchors.fill: parent
     visible: !ui.hidden
+    // The software renderer has no shader effects: there the tint alone covers, more densely.
+    readonly property bool shaders: GraphicsInfo.api !== GraphicsInfo.Software
 
     ShaderEffectSource {
         id: copy
@@ -16,6 +18,7 @@ Item {
         visible: false
     }
     FastBlur {
+        visible: blur.shaders
         anchors.fill: parent
         source: copy
         radius: Math.min(64, blur.ui.blurRadius * 2)
@@ -23,7 +26,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: blur.ui.colorTint
-        opacity: blur.ui.colorTintAlpha
+        opacity: blur.shaders ? blur.ui.colorTintAlpha : Math.max(0.85, blur.ui.colorTintAlpha)
     }
     // Touches stop here, as on a covering view.
     MouseArea { anchors.fill: parent }

@@ -120,11 +120,11 @@ Rectangle {
             width: parent.width
             spacing: 10
             ZButton {
-                vc: screen.vc; outlet: "btnSaveToPhotos"; action: "btnDownloadActions"
+                vc: screen.vc; outlet: "btnSaveToPhotos"; action: "btnDownloadActions"; titleBesideImage: true
                 width: (parent.width - 20) / 3; height: 52; radius: 16; color: "#FF7A1A"; textColor: "white"; pointSize: 15
             }
             ZButton {
-                vc: screen.vc; outlet: "btnShare"; action: "btnDownloadActions"
+                vc: screen.vc; outlet: "btnShare"; action: "btnDownloadActions"; titleBesideImage: true
                 width: (parent.width - 20) / 3; height: 52; radius: 16; color: "white"; border.color: "#E3DFD6"; pointSize: 15
             }
             Rectangle {

@@ -10,6 +10,8 @@ Rectangle {
     property string fontName: "GeneralSans-Semibold"
     property color textColor: "#1C1C1E"
     property real iconSize: 24
+    // Most icon buttons carry their title only for the icon font; some show both.
+    property bool titleBesideImage: false
     readonly property var ui: vc.outlets[outlet]
     readonly property string shownTitle: ui.selected && ui.selectedTitle !== "" ? ui.selectedTitle : ui.title
     readonly property string shownImage: ui.selected && ui.selectedImage !== "" ? ui.selectedImage : ui.image
@@ -36,8 +38,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
-            // The icon-font title stands in for an image the button already shows.
-            visible: button.shownTitle !== "" && button.shownImage === ""
+            visible: button.shownTitle !== "" && (button.shownImage === "" || button.titleBesideImage)
             text: button.shownTitle
             color: button.textColor
             font: button.vc.font(button.ui.fontName !== "" ? button.ui.fontName : button.fontName,
