@@ -39,6 +39,7 @@ PhotoVC::PhotoVC() : ParentViewController("PhotoVC") {
     btnPlayAction.setImageForAllStates(ui::ImageRef::named("ic_play"));
     btnRelayAction.setImageForAllStates(ui::ImageRef::named("ic_replay"));
     viewDelete.hidden.set(true);
+    viewPreparingCopy.hidden.set(true);
     lblWaterMark.text.set("Zanvio");
     lblWaterMark.fontName.set("GeneralSans-Bold");
     lblWaterMark.fontSize.set(22.0);
@@ -78,6 +79,8 @@ void PhotoVC::registerOutletsAndActions() {
     registerOutlet("btnDone", btnDone);
     registerOutlet("btnSaveToPhotos", btnSaveToPhotos);
     registerOutlet("btnShare", btnShare);
+    registerOutlet("viewPreparingCopy", viewPreparingCopy);
+    registerOutlet("lblPreparingCopy", lblPreparingCopy);
     registerOutlet("topOfVideo", topOfVideo);
     registerOutlet("bottomOfWatermarkWithCreateAnother", bottomOfWatermarkWithCreateAnother);
     registerOutlet("bottomOfWatermarkWithSuperView", bottomOfWatermarkWithSuperView);
@@ -106,6 +109,7 @@ void PhotoVC::setTexts() {
     btnDelete.setTitleForAllStates(localized("KDelete"));
     btnSaveToPhotos.setTitleForAllStates(localized("KSave"));
     btnShare.setTitleForAllStates(localized("KShare"));
+    lblPreparingCopy.text.set(localized("KPreparingVideo"));
 }
 
 void PhotoVC::viewDidLoad() {
@@ -310,9 +314,19 @@ void PhotoVC::withOutgoingFile(std::function<void(const std::filesystem::path&)>
         use(*imagePath);
         return;
     }
+    // One copy at a time: a second would write the same file while the first is made.
+    if (!viewPreparingCopy.hidden) {
+        return;
+    }
+    viewPreparingCopy.hidden.set(false);
     makeWatermarkedCopy(*imagePath, screenScale(),
                         [weak = weakSelf<PhotoVC>(), use = std::move(use)](std::optional<std::filesystem::path> copy) {
-                            if (copy && !weak.expired()) {
+                            auto screen = weak.lock();
+                            if (!screen) {
+                                return;
+                            }
+                            screen->viewPreparingCopy.hidden.set(true);
+                            if (copy) {
                                 use(*copy);
                             }
                         });

@@ -57,6 +57,9 @@ public:
     // The save and share buttons send btnDownloadActions with their tags.
     ui::Button btnSaveToPhotos;
     ui::Button btnShare;
+    // Shown while the watermarked copy is made, which takes a few seconds.
+    ui::View viewPreparingCopy;
+    ui::Label lblPreparingCopy;
     ui::LayoutConstraint topOfVideo{72.0};
     ui::LayoutConstraint bottomOfWatermarkWithCreateAnother{0.0, false};
     ui::LayoutConstraint bottomOfWatermarkWithSuperView{0.0, true};

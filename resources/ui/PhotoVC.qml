@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 
 // The playback screen: the video, its controls, the watermark toggle, save, share and delete.
 Rectangle {
@@ -149,6 +150,28 @@ Rectangle {
                 ZButton {
                     vc: screen.vc; outlet: "btnStartOver"; action: "btnStartOver"
                     width: (parent.width - 10) / 2; height: 52; radius: 26; color: "white"; border.color: "#E3DFD6"; pointSize: 15
+                }
+            }
+        }
+    }
+
+    ZView {
+        vc: screen.vc; outlet: "viewPreparingCopy"
+        anchors.fill: parent
+        color: "#661C1C1E"
+        MouseArea { anchors.fill: parent }
+        Rectangle {
+            anchors.centerIn: parent
+            width: 240; height: 120; radius: 20
+            color: "white"
+            Column {
+                anchors.centerIn: parent
+                spacing: 12
+                BusyIndicator { running: parent.visible; anchors.horizontalCenter: parent.horizontalCenter }
+                ZLabel {
+                    vc: screen.vc; outlet: "lblPreparingCopy"
+                    fontName: "GeneralSans-Semibold"; pointSize: 15; color: "#1C1C1E"
+                    anchors.horizontalCenter: parent.horizontalCenter
                 }
             }
         }

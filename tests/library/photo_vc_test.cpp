@@ -4,6 +4,7 @@
 #include "library/video_library.h"
 #include "platform/log.h"
 #include "platform/notification_center.h"
+#include "platform/ui/activity_view_controller.h"
 #include "platform/ui/application.h"
 #include "shell/localization.h"
 #include "shell/parent_view_controller.h"
@@ -153,6 +154,26 @@ TEST_F(PlaybackScreen, SavingCopiesTheVideoIntoTheAlbumAndSaysSo) {
         saved += entry.path().extension() == ".mp4" ? 1 : 0;
     }
     EXPECT_EQ(saved, 1u);
+}
+
+TEST_F(PlaybackScreen, SharingWithTheWatermarkWaitsForOneCopyAndOffersItUnderTheMoviesName) {
+    auto photo = open(screens_.writeMovie("100_Zanvio.mp4", 30), false);
+    photo->perform("btnWaterMark");
+    tapWithTag(*photo, "btnDownloadActions", 2);
+    EXPECT_FALSE(photo->viewPreparingCopy.hidden.get());
+    tapWithTag(*photo, "btnDownloadActions", 2);  // ignored while the copy is made
+
+    ASSERT_TRUE(screens_.pumpUntil([&photo] { return photo->viewPreparingCopy.hidden.get(); }));
+    auto sheet = std::dynamic_pointer_cast<ui::ActivityViewController>(stack_->presentedViewController());
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->activityItems().size(), 1u);
+    EXPECT_EQ(sheet->activityItems()[0].filename(), "watermarked.mp4");
+    EXPECT_EQ(sheet->lblFileName.text.get(), "100_Zanvio.mp4");
+
+    const auto folder = screens_.videos() / "chosen";
+    fs::create_directories(folder);
+    sheet->perform("btnSaveCopyWithFolder", {&sheet->btnSaveCopy, folder.string()});
+    EXPECT_TRUE(fs::exists(folder / "100_Zanvio.mp4"));
 }
 
 TEST_F(PlaybackScreen, InlineDeleteConfirmsThenDeletesTellsAndLeaves) {
