@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/alsa_microphone.h"
 #include "platform/log.h"
 
 namespace zanvio {
@@ -62,8 +63,10 @@ V4l2CameraDevice::~V4l2CameraDevice() {
 
 void V4l2CameraDevice::capture() {
     std::vector<uint8_t> rgb(static_cast<size_t>(width_) * height_ * 3);
+    // The sound card's input, read between frames on this thread; silence without one.
+    const auto microphone = AlsaMicrophone::open(kSampleRate);
     std::vector<float> silence;
-    int64_t silenceDelivered = 0;
+    int64_t soundDelivered = 0;
     while (!stopRequested()) {
         fd_set readable;
         FD_ZERO(&readable);
@@ -81,10 +84,18 @@ void V4l2CameraDevice::capture() {
             return;
         }
         const double now = clockSeconds();
-        const auto due = static_cast<int64_t>(now * kSampleRate);
-        silence.assign(static_cast<size_t>(std::max<int64_t>(due - silenceDelivered, 0)), 0.0f);
-        deliverSound(silence, kSampleRate, 1, MediaTime{silenceDelivered, kSampleRate});
-        silenceDelivered = due;
+        std::span<const float> sound;
+        if (microphone) {
+            sound = microphone->takeAvailable();
+        } else {
+            const auto due = static_cast<int64_t>(now * kSampleRate);
+            silence.assign(static_cast<size_t>(std::max<int64_t>(due - soundDelivered, 0)), 0.0f);
+            sound = silence;
+        }
+        if (!sound.empty()) {
+            deliverSound(sound, kSampleRate, 1, MediaTime{soundDelivered, kSampleRate});
+            soundDelivered += static_cast<int64_t>(sound.size());
+        }
         deliverFrame(std::make_shared<const RgbaImage>(landscapeBufferFromUpright(portraitMiddle(rgb, width_, height_))),
                      MediaTime::fromSeconds(now, 600));
     }

@@ -7,7 +7,7 @@
 namespace zanvio {
 
 // A webcam through Video4Linux. Its landscape picture is cut to a portrait 9:16 middle and turned
-// like a phone sensor's buffer. It has no microphone here; the sound track stays silent.
+// like a phone sensor's buffer. Its sound is the sound card's default input (silence without one).
 class V4l2CameraDevice final : public CameraDevice {
 public:
     // Opens the device and agrees an RGB format; throws CameraError naming the device.
