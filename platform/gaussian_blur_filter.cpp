@@ -24,50 +24,54 @@ void main() {
 }
 )";
 
-// Unrolled taps guarded by a uniform: a loop whose bound or weights vary per fragment is many
-// times slower on a software rasteriser.
-std::string fragmentShader() {
+// Exactly the taps needed, unrolled: on a software rasteriser every tap written in the program
+// costs, whether a uniform switches it off or not.
+std::string fragmentShader(int taps) {
     std::string source = R"(
 precision highp float;
 uniform sampler2D inputImageTexture;
-uniform highp float taps;
 uniform highp float centreWeight;
 varying highp vec2 textureCoordinate;
 varying highp vec2 texelStep;
 )";
-    for (int k = 1; k <= kMaxTaps; ++k) {
+    for (int k = 1; k <= taps; ++k) {
         source += "uniform highp float tapWeight" + std::to_string(k) + ";\n";
     }
     source += "void main() {\n    vec4 sum = texture2D(inputImageTexture, textureCoordinate) * centreWeight;\n";
-    for (int k = 1; k <= kMaxTaps; ++k) {
+    for (int k = 1; k <= taps; ++k) {
         const std::string n = std::to_string(k);
-        source += "    if (taps >= " + n + ".0) {\n        sum += (texture2D(inputImageTexture, textureCoordinate + texelStep * " +
-                  n + ".0) + texture2D(inputImageTexture, textureCoordinate - texelStep * " + n + ".0)) * tapWeight" +
-                  n + ";\n    }\n";
+        source += "    sum += (texture2D(inputImageTexture, textureCoordinate + texelStep * " + n +
+                  ".0) + texture2D(inputImageTexture, textureCoordinate - texelStep * " + n + ".0)) * tapWeight" + n +
+                  ";\n";
     }
     return source + "    gl_FragColor = sum;\n}\n";
 }
 
 }  // namespace
 
-GaussianBlurFilter::GaussianBlurFilter(double radiusInPixels) : TwoPassFilter(kVertexShader, fragmentShader()) {
+GaussianBlurFilter::GaussianBlurFilter(double radiusInPixels)
+    : TwoPassFilter(kVertexShader, fragmentShader(tapsForRadius(radiusInPixels))),
+      compiledTaps_(tapsForRadius(radiusInPixels)) {
     setBlurRadiusInPixels(radiusInPixels);
+}
+
+int GaussianBlurFilter::tapsForRadius(double radius) {
+    return std::clamp(static_cast<int>(std::ceil(3.0 * std::max(radius, 0.01))), 1, kMaxTaps);
 }
 
 void GaussianBlurFilter::setBlurRadiusInPixels(double radius) {
     radius_ = radius;
     // The weights depend only on the radius, so they are worked out here once.
     const double sigma = std::max(radius, 0.01);
-    const int taps = std::min(kMaxTaps, static_cast<int>(std::ceil(3.0 * sigma)));
+    const int taps = std::min(compiledTaps_, tapsForRadius(radius));
     std::array<double, kMaxTaps + 1> weights{1.0};
     double total = 1.0;
     for (int k = 1; k <= taps; ++k) {
         weights[static_cast<size_t>(k)] = std::exp(-k * k / (2.0 * sigma * sigma));
         total += 2.0 * weights[static_cast<size_t>(k)];
     }
-    setFloatInBothPasses("taps", static_cast<float>(taps));
     setFloatInBothPasses("centreWeight", static_cast<float>(1.0 / total));
-    for (int k = 1; k <= kMaxTaps; ++k) {
+    for (int k = 1; k <= compiledTaps_; ++k) {
         const std::string name = "tapWeight" + std::to_string(k);
         setFloatInBothPasses(name.c_str(), static_cast<float>(weights[static_cast<size_t>(k)] / total));
     }
