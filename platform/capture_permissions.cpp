@@ -65,14 +65,32 @@ void CapturePermissions::requestAccess(MediaType type, std::function<void(bool g
         completeOnMain(std::move(completion), false);
         return;
     }
-    auto shared = std::make_shared<std::function<void(bool)>>(std::move(completion));
+    {
+        std::lock_guard lock(waiting_->mutex);
+        auto& completions = waiting_->completions[type];
+        completions.push_back(std::move(completion));
+        if (completions.size() > 1) {
+            return;
+        }
+    }
     auto reply = consentReply(
-        [type, shared](bool granted) {
+        [waiting = waiting_, type](bool granted) {
             PermissionStore::remember(keyFor(type), granted ? "authorized" : "denied");
-            completeOnMain(*shared, granted);
+            waiting->answer(type, granted);
         },
-        [shared] { completeOnMain(*shared, false); });
+        [waiting = waiting_, type] { waiting->answer(type, false); });
     MainQueue::shared().async([prompt = std::move(prompt), type, reply = std::move(reply)] { prompt(type, reply); });
+}
+
+void CapturePermissions::Waiting::answer(MediaType type, bool granted) {
+    std::vector<std::function<void(bool)>> answered;
+    {
+        std::lock_guard lock(mutex);
+        answered.swap(completions[type]);
+    }
+    for (auto& completion : answered) {
+        completeOnMain(std::move(completion), granted);
+    }
 }
 
 }  // namespace zanvio

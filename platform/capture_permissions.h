@@ -1,7 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace zanvio {
 
@@ -24,13 +27,24 @@ public:
     AuthorizationStatus status(MediaType type) const;
 
     // Answers from the remembered status, or asks through the prompt (on the main queue) and
-    // remembers the answer. Without a prompt the answer is no and nothing is stored. The completion
+    // remembers the answer. Without a prompt the answer is no and nothing is stored. A request made
+    // while the same question is open waits for its answer instead of asking again. The completion
     // always runs on the main queue.
     void requestAccess(MediaType type, std::function<void(bool granted)> completion);
 
 private:
+    // Requests waiting for an open question, by media type; shared with the question's reply,
+    // which may outlive this object.
+    struct Waiting {
+        std::mutex mutex;
+        std::map<MediaType, std::vector<std::function<void(bool)>>> completions;
+        // Hands the answer to every request waiting for it.
+        void answer(MediaType type, bool granted);
+    };
+
     mutable std::mutex mutex_;
     Prompt prompt_;
+    std::shared_ptr<Waiting> waiting_ = std::make_shared<Waiting>();
 };
 
 }  // namespace zanvio

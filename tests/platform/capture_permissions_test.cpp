@@ -67,6 +67,28 @@ TEST_F(CapturePermissionsTest, AsksOnceAndRemembersTheAnswerAcrossInstances) {
     EXPECT_EQ(prompts_, 2);
 }
 
+TEST_F(CapturePermissionsTest, RequestsWhileTheQuestionIsOpenShareItsAnswer) {
+    CapturePermissions permissions;
+    std::function<void(bool)> openQuestion;
+    permissions.setPrompt([this, &openQuestion](MediaType, std::function<void(bool)> reply) {
+        ++prompts_;
+        openQuestion = std::move(reply);
+    });
+    std::vector<bool> answers;
+    for (int press = 0; press < 3; ++press) {
+        permissions.requestAccess(MediaType::camera, [&answers](bool granted) { answers.push_back(granted); });
+    }
+    queue_->drain();
+    ASSERT_TRUE(openQuestion);
+    EXPECT_EQ(prompts_, 1);
+    EXPECT_TRUE(answers.empty());
+
+    openQuestion(true);
+    queue_->drain();
+    EXPECT_EQ(answers, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(permissions.status(MediaType::camera), AuthorizationStatus::authorized);
+}
+
 TEST_F(CapturePermissionsTest, WithoutAnAnswerTheRequestIsRefusedAndNothingIsStored) {
     CapturePermissions permissions;
     EXPECT_EQ(request(permissions, MediaType::camera), false) << "no prompt installed";
