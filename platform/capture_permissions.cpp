@@ -65,32 +65,21 @@ void CapturePermissions::requestAccess(MediaType type, std::function<void(bool g
         completeOnMain(std::move(completion), false);
         return;
     }
-    {
-        std::lock_guard lock(waiting_->mutex);
-        auto& completions = waiting_->completions[type];
-        completions.push_back(std::move(completion));
-        if (completions.size() > 1) {
-            return;
+    if (!waiting_->add(type, std::move(completion))) {
+        return;
+    }
+    const auto answerAll = [waiting = waiting_, type](bool granted) {
+        for (auto& answered : waiting->take(type)) {
+            completeOnMain(std::move(answered), granted);
         }
-    }
+    };
     auto reply = consentReply(
-        [waiting = waiting_, type](bool granted) {
+        [answerAll, type](bool granted) {
             PermissionStore::remember(keyFor(type), granted ? "authorized" : "denied");
-            waiting->answer(type, granted);
+            answerAll(granted);
         },
-        [waiting = waiting_, type] { waiting->answer(type, false); });
+        [answerAll] { answerAll(false); });
     MainQueue::shared().async([prompt = std::move(prompt), type, reply = std::move(reply)] { prompt(type, reply); });
-}
-
-void CapturePermissions::Waiting::answer(MediaType type, bool granted) {
-    std::vector<std::function<void(bool)>> answered;
-    {
-        std::lock_guard lock(mutex);
-        answered.swap(completions[type]);
-    }
-    for (auto& completion : answered) {
-        completeOnMain(std::move(completion), granted);
-    }
 }
 
 }  // namespace zanvio

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
-#include <vector>
+
+#include "platform/consent_reply.h"
 
 namespace zanvio {
 
@@ -33,18 +33,9 @@ public:
     void requestAccess(MediaType type, std::function<void(bool granted)> completion);
 
 private:
-    // Requests waiting for an open question, by media type; shared with the question's reply,
-    // which may outlive this object.
-    struct Waiting {
-        std::mutex mutex;
-        std::map<MediaType, std::vector<std::function<void(bool)>>> completions;
-        // Hands the answer to every request waiting for it.
-        void answer(MediaType type, bool granted);
-    };
-
     mutable std::mutex mutex_;
     Prompt prompt_;
-    std::shared_ptr<Waiting> waiting_ = std::make_shared<Waiting>();
+    std::shared_ptr<WaitingAnswers<MediaType, bool>> waiting_ = std::make_shared<WaitingAnswers<MediaType, bool>>();
 };
 
 }  // namespace zanvio

@@ -72,13 +72,21 @@ void PhotoLibrary::requestAuthorization(std::function<void(PhotoAuthorizationSta
         completeOnMain(std::move(completion), PhotoAuthorizationStatus::denied);
         return;
     }
-    auto shared = std::make_shared<std::function<void(PhotoAuthorizationStatus)>>(std::move(completion));
+    // One question for the videos folder at a time; later requests wait for its answer.
+    if (!waiting_->add(true, std::move(completion))) {
+        return;
+    }
+    const auto answerAll = [waiting = waiting_](PhotoAuthorizationStatus status) {
+        for (auto& answered : waiting->take(true)) {
+            completeOnMain(std::move(answered), status);
+        }
+    };
     auto reply = consentReply(
-        [shared](bool granted) {
+        [answerAll](bool granted) {
             PermissionStore::remember(kKey, granted ? "authorized" : "denied");
-            completeOnMain(*shared, granted ? PhotoAuthorizationStatus::authorized : PhotoAuthorizationStatus::denied);
+            answerAll(granted ? PhotoAuthorizationStatus::authorized : PhotoAuthorizationStatus::denied);
         },
-        [shared] { completeOnMain(*shared, PhotoAuthorizationStatus::denied); });
+        [answerAll] { answerAll(PhotoAuthorizationStatus::denied); });
     MainQueue::shared().async([prompt = std::move(prompt), reply = std::move(reply)] { prompt(reply); });
 }
 

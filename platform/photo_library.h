@@ -2,11 +2,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/consent_reply.h"
 
 namespace zanvio {
 
@@ -50,6 +53,8 @@ public:
 private:
     mutable std::mutex mutex_;
     Prompt prompt_;
+    std::shared_ptr<WaitingAnswers<bool, PhotoAuthorizationStatus>> waiting_ =
+        std::make_shared<WaitingAnswers<bool, PhotoAuthorizationStatus>>();
     // Copies run on their own threads; one finished before the next starts, all at the end.
     std::vector<std::thread> copies_;
 };
