@@ -25,7 +25,7 @@ private:
     QVariant toQml(const QString& key, const ui::UiValue& value);
 
     ui::Outlet& outlet_;
-    std::vector<ui::Subscription> subscriptions_;
+    std::vector<Subscription> subscriptions_;
     // Run-time pictures this map published, by key, withdrawn when replaced.
     QHash<QString, QString> published_;
 };

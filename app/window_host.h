@@ -38,7 +38,7 @@ private:
     QQmlEngine& engine_;
     QQuickItem& layer_;
     std::vector<Shown> shown_;
-    ui::Subscription hierarchyWatch_;
+    Subscription hierarchyWatch_;
 };
 
 }  // namespace zanvio::app
