@@ -5,30 +5,12 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <set>
 
 #include "platform/log.h"
 #include "platform/os.h"
 #include "platform/ui/application.h"
-#include "platform/ui/navigation_controller.h"
 
 namespace zanvio::app {
-
-namespace {
-
-void collectVisible(ui::ViewController& screen, std::set<const ui::ViewController*>& visible) {
-    visible.insert(&screen);
-    if (auto* navigation = dynamic_cast<ui::NavigationController*>(&screen)) {
-        if (auto top = navigation->topViewController()) {
-            collectVisible(*top, visible);
-        }
-    }
-    if (screen.presentedViewController()) {
-        collectVisible(*screen.presentedViewController(), visible);
-    }
-}
-
-}  // namespace
 
 WindowHost::WindowHost(QQmlEngine& engine, QQuickItem& layer) : engine_(engine), layer_(layer) {
     hierarchyWatch_ = ui::Application::shared().hierarchyChanged.subscribe([this] { rebuild(); });
@@ -61,11 +43,8 @@ WindowHost::Shown WindowHost::make(const std::shared_ptr<ui::ViewController>& sc
 }
 
 void WindowHost::rebuild() {
-    const auto screens = ui::Application::shared().keyWindow().screens();
-    std::set<const ui::ViewController*> visible;
-    if (const auto& root = ui::Application::shared().keyWindow().rootViewController()) {
-        collectVisible(*root, visible);
-    }
+    const ui::Window& window = ui::Application::shared().keyWindow();
+    const auto screens = window.screens();
     std::vector<Shown> kept;
     std::vector<QQuickItem*> arriving;
     for (const auto& screen : screens) {
@@ -88,7 +67,7 @@ void WindowHost::rebuild() {
     for (auto& entry : shown_) {
         if (entry.item) {
             entry.item->setZ(z++);
-            entry.item->setVisible(visible.contains(entry.screen.get()));
+            entry.item->setVisible(window.isShown(*entry.screen));
         }
     }
     // New screens dissolve in: a new root and its stack over the root's transition length,

@@ -65,6 +65,27 @@ ViewController* Window::topMostViewController() const {
     }
 }
 
+bool Window::isShown(const ViewController& screen) const {
+    ViewController* shown = root_.get();
+    while (shown) {
+        if (shown == &screen) {
+            return true;
+        }
+        auto* navigation = dynamic_cast<NavigationController*>(shown);
+        auto top = navigation ? navigation->topViewController() : nullptr;
+        if (top.get() == &screen) {
+            return true;
+        }
+        // What the stack or its top presents lies over both.
+        if (top && top->presentedViewController()) {
+            shown = top->presentedViewController().get();
+        } else {
+            shown = shown->presentedViewController().get();
+        }
+    }
+    return false;
+}
+
 std::vector<std::shared_ptr<ViewController>> Window::screens() const {
     std::vector<std::shared_ptr<ViewController>> all;
     if (root_) {

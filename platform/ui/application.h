@@ -47,6 +47,8 @@ public:
     // Every screen that stays alive in the window, bottom to top; the drawing side keeps one
     // item for each.
     std::vector<std::shared_ptr<ViewController>> screens() const;
+    // Whether the user can see the screen: the root, each shown stack's top, what they present.
+    bool isShown(const ViewController& screen) const;
 
 private:
     std::shared_ptr<ViewController> root_;
