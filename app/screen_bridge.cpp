@@ -60,9 +60,21 @@ QVariantList ScreenBridge::subviews(const QString& outlet) {
     if (!view) {
         return views;
     }
+    QHash<const ui::View*, QObject*>& maps = subviewMaps_[outlet];
+    QHash<const ui::View*, QObject*> kept;
     for (const auto& subview : view->subviews()) {
-        views.append(QVariant::fromValue<QObject*>(new OutletMap(*subview, this)));
+        QObject* map = maps.take(subview.get());
+        if (!map) {
+            map = new OutletMap(*subview, this);
+        }
+        kept.insert(subview.get(), map);
+        views.append(QVariant::fromValue(map));
     }
+    // What is left belongs to views that were removed.
+    for (QObject* gone : std::as_const(maps)) {
+        gone->deleteLater();
+    }
+    maps = kept;
     return views;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QObject>
 #include <QQmlPropertyMap>
 #include <QVariant>
@@ -43,6 +44,8 @@ public:
 private:
     std::shared_ptr<ui::OutletOwner> owner_;
     QQmlPropertyMap outlets_;
+    // Maps of each outlet's added views, kept while the views are there.
+    QHash<QString, QHash<const ui::View*, QObject*>> subviewMaps_;
 };
 
 }  // namespace zanvio::app
