@@ -15,6 +15,7 @@
 #include "platform/export_session.h"
 #include "platform/image_generator.h"
 #include "platform/media_encoder.h"
+#include "bench/moving_face.h"
 #include "platform/picture_file.h"
 
 extern "C" {
@@ -29,25 +30,6 @@ namespace fs = std::filesystem;
 constexpr int kWidth = 390;
 constexpr int kHeight = 694;
 constexpr double kSeconds = 10.0;
-
-// A face-sized disc drifting over a gradient, so the encoder has real motion to work on.
-RgbaImage cameraFrame(int index) {
-    RgbaImage image(kWidth, kHeight);
-    const double cx = kWidth * (0.5 + 0.25 * std::sin(index * 0.05));
-    const double cy = kHeight * (0.45 + 0.1 * std::cos(index * 0.03));
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            uint8_t* pixel = image.pixel(x, y);
-            const double d = std::hypot(x - cx, y - cy);
-            const bool face = d < 110.0;
-            pixel[0] = static_cast<uint8_t>(face ? 230 - d * 0.3 : 40 + y * 120 / kHeight);
-            pixel[1] = static_cast<uint8_t>(face ? 180 - d * 0.2 : 60 + x * 100 / kWidth);
-            pixel[2] = static_cast<uint8_t>(face ? 150 : 140 + ((x / 16 + y / 16 + index / 4) % 2) * 40);
-            pixel[3] = 255;
-        }
-    }
-    return image;
-}
 
 std::vector<float> tone(double frequency, int rate, int channels, double seconds) {
     std::vector<float> samples;
@@ -65,7 +47,7 @@ void makeInputs(const fs::path& folder) {
         MediaEncoder recording(folder / "zanvio_temp.mov", VideoTrackSettings{kWidth, kHeight, 30, 23, "veryfast", 1.0},
                                AudioTrackSettings{44100, 1, 96000});
         for (int i = 0; i < static_cast<int>(kSeconds * 30); ++i) {
-            recording.writeVideoFrame(cameraFrame(i));
+            recording.writeVideoFrame(bench::movingFaceFrame(i, kWidth, kHeight, 0.05, 0.03));
         }
         recording.writeAudio(tone(220.0, 44100, 1, kSeconds));
         recording.finish();

@@ -4,13 +4,13 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "platform/media_encoder.h"
 #include "platform/movie_decoder.h"
+#include "bench/moving_face.h"
 #include "platform/picture_file.h"
 
 extern "C" {
@@ -25,25 +25,6 @@ namespace fs = std::filesystem;
 constexpr int kWidth = 390;
 constexpr int kHeight = 694;
 constexpr int kFrames = 90;
-
-// A face-sized disc drifting over a textured gradient, so every frame carries real motion.
-RgbaImage movingFrame(int index) {
-    RgbaImage image(kWidth, kHeight);
-    const double cx = kWidth * (0.5 + 0.25 * std::sin(index * 0.07));
-    const double cy = kHeight * (0.45 + 0.1 * std::cos(index * 0.05));
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            uint8_t* pixel = image.pixel(x, y);
-            const double d = std::hypot(x - cx, y - cy);
-            const bool face = d < 110.0;
-            pixel[0] = static_cast<uint8_t>(face ? 230 - d * 0.3 : 40 + y * 120 / kHeight);
-            pixel[1] = static_cast<uint8_t>(face ? 180 - d * 0.2 : 60 + x * 100 / kWidth);
-            pixel[2] = static_cast<uint8_t>(face ? 150 : 140 + ((x / 16 + y / 16 + index / 4) % 2) * 40);
-            pixel[3] = 255;
-        }
-    }
-    return image;
-}
 
 // The clip, written once per run into a folder of its own and removed at exit.
 const fs::path& clip() {
@@ -60,7 +41,7 @@ const fs::path& clip() {
             av_log_set_level(AV_LOG_ERROR);
             MediaEncoder encoder(file, VideoTrackSettings{kWidth, kHeight, 30, 23, "veryfast", 1.0}, std::nullopt);
             for (int i = 0; i < kFrames; ++i) {
-                encoder.writeVideoFrame(movingFrame(i));
+                encoder.writeVideoFrame(bench::movingFaceFrame(i, kWidth, kHeight, 0.07, 0.05));
             }
             encoder.finish();
         }
@@ -72,15 +53,20 @@ const fs::path& clip() {
     return made.file;
 }
 
+// The next frame, starting over (untimed) at the end of the clip.
+void decodeNextLooping(MovieDecoder& decoder, benchmark::State& state) {
+    if (!decoder.decodeNext()) {
+        state.PauseTiming();
+        decoder.rewind();
+        state.ResumeTiming();
+        decoder.decodeNext();
+    }
+}
+
 void BM_DecodeAndConvertFrame(benchmark::State& state) {
     MovieDecoder decoder(clip());
     for (auto _ : state) {
-        if (!decoder.decodeNext()) {
-            state.PauseTiming();
-            decoder.rewind();
-            state.ResumeTiming();
-            decoder.decodeNext();
-        }
+        decodeNextLooping(decoder, state);
         RgbaImage picture = decoder.picture();
         benchmark::DoNotOptimize(picture.pixels.data());
     }
@@ -92,11 +78,7 @@ BENCHMARK(BM_DecodeAndConvertFrame)->Unit(benchmark::kMillisecond);
 void BM_DecodeFrame(benchmark::State& state) {
     MovieDecoder decoder(clip());
     for (auto _ : state) {
-        if (!decoder.decodeNext()) {
-            state.PauseTiming();
-            decoder.rewind();
-            state.ResumeTiming();
-        }
+        decodeNextLooping(decoder, state);
     }
     state.SetItemsProcessed(state.iterations());
 }
