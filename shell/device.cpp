@@ -65,8 +65,11 @@ bool isHeight896() { return screenHeight() == 896.0; }
 bool hasNotch() { return isPhone() && screenHeight() >= 812.0; }
 
 std::optional<std::string> appVersion() {
-    const auto info = PropertyList::fromFile(OperatingSystem::resourcesDirectory() / "Info.plist");
-    return info ? info->root()["CFBundleShortVersionString"].string() : std::nullopt;
+    static const std::optional<std::string> version = [] {
+        const auto info = PropertyList::fromFile(OperatingSystem::resourcesDirectory() / "Info.plist");
+        return info ? info->root()["CFBundleShortVersionString"].string() : std::nullopt;
+    }();
+    return version;
 }
 
 std::string deviceModelName() {
