@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QTimer>
 
-#include "platform/log.h"
+#include "base/log.h"
 
 namespace zanvio::app {
 

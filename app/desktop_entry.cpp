@@ -7,9 +7,9 @@
 #include <span>
 #include <string>
 
-#include "platform/atomic_file.h"
-#include "platform/log.h"
-#include "platform/os.h"
+#include "base/atomic_file.h"
+#include "base/log.h"
+#include "base/os.h"
 
 namespace zanvio::app {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/ui/application.h"
+#include "ui/application.h"
 
 namespace zanvio::app {
 

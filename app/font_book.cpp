@@ -2,7 +2,7 @@
 
 #include <QFontDatabase>
 
-#include "platform/font_files.h"
+#include "media/font_files.h"
 
 namespace zanvio::app {
 

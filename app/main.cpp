@@ -18,13 +18,14 @@
 #include "app/qt_main_queue.h"
 #include "app/single_instance.h"
 #include "app/window_host.h"
-#include "platform/crash_reporter.h"
-#include "platform/ffmpeg.h"
-#include "platform/log.h"
-#include "platform/os.h"
-#include "platform/ui/application.h"
+#include "base/log.h"
+#include "base/os.h"
+#include "library/screens/library_screens.h"
+#include "media/media_error.h"
+#include "services/crash_reporter.h"
 #include "shell/app_delegate.h"
 #include "shell/platform_prompts.h"
+#include "ui/application.h"
 
 using namespace zanvio;
 
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
     }
 
     MainQueue::setShared(std::make_shared<app::QtMainQueue>());
-    ffmpeg::quietLibraryMessages();
+    quietMediaLibraryMessages();
     app::FontBook::shared().registerFonts();
 
     auto& application = ui::Application::shared();
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
     }
     app::WindowHost host(engine, *layer);
 
+    registerLibraryScreens();
     auto delegate = std::make_shared<AppDelegate>();
     application.delegate = delegate;
     delegate->didFinishLaunching();

@@ -4,7 +4,7 @@
 #include <QUrl>
 
 #include "app/picture_provider.h"
-#include "platform/os.h"
+#include "base/os.h"
 
 namespace zanvio::app {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/ui/outlets.h"
+#include "ui/outlets.h"
 
 namespace zanvio::app {
 

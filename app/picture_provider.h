@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/picture_file.h"
+#include "media/picture_file.h"
 
 namespace zanvio::app {
 

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QTimer>
 
-#include "platform/main_queue.h"
+#include "base/main_queue.h"
 
 namespace zanvio::app {
 

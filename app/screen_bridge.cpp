@@ -5,9 +5,9 @@
 
 #include "app/font_book.h"
 #include "app/outlet_map.h"
-#include "platform/ui/collection_view.h"
-#include "platform/ui/view_controller.h"
 #include "shell/extension_bundle.h"
+#include "ui/collection_view.h"
+#include "ui/view_controller.h"
 
 namespace zanvio::app {
 

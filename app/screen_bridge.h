@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "platform/ui/outlet_owner.h"
+#include "ui/outlet_owner.h"
 
 namespace zanvio::app {
 

@@ -5,7 +5,7 @@
 
 #include <unistd.h>
 
-#include "platform/os.h"
+#include "base/os.h"
 
 namespace zanvio::app {
 

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-#include "platform/log.h"
-#include "platform/os.h"
-#include "platform/ui/application.h"
+#include "base/log.h"
+#include "base/os.h"
+#include "ui/application.h"
 
 namespace zanvio::app {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/screen_bridge.h"
-#include "platform/ui/view_controller.h"
+#include "ui/view_controller.h"
 
 namespace zanvio::app {
 

@@ -12,15 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/export_session.h"
-#include "platform/image_generator.h"
-#include "platform/media_encoder.h"
 #include "bench/moving_face.h"
-#include "platform/picture_file.h"
+#include "media/export_session.h"
+#include "media/image_generator.h"
+#include "media/media_encoder.h"
+#include "media/picture_file.h"
 
-extern "C" {
-#include <libavutil/log.h>
-}
+#include "media/media_error.h"
 
 namespace {
 
@@ -170,7 +168,7 @@ double secondsOf(Work work) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    av_log_set_level(AV_LOG_ERROR);
+    quietMediaLibraryMessages();
     const bool keep = argc > 1;
     fs::path folder = keep ? fs::path(argv[1]) : fs::temp_directory_path() / ("zanvio-composition-bench-" + std::to_string(getpid()));
     fs::create_directories(folder);

@@ -5,9 +5,9 @@
 #include "bench/frame_bench.h"
 #include "distortions/radial_warps.h"
 #include "effects/effects_manager.h"
-#include "platform/processing_queue.h"
-#include "platform/rotation.h"
-#include "platform/shader_filter.h"
+#include "gpu/processing_queue.h"
+#include "gpu/rotation.h"
+#include "gpu/shader_filter.h"
 
 int main(int argc, char** argv) {
     using namespace zanvio;

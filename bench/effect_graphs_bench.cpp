@@ -6,10 +6,10 @@
 #include "bench/frame_bench.h"
 #include "effects/effect_filter_combo.h"
 #include "effects/effects_manager.h"
-#include "platform/movie_decoder.h"
-#include "platform/movie_source.h"
-#include "platform/processing_queue.h"
-#include "platform/shader_filter.h"
+#include "gpu/processing_queue.h"
+#include "gpu/shader_filter.h"
+#include "media/movie_decoder.h"
+#include "media/movie_source.h"
 
 namespace zanvio {
 namespace {

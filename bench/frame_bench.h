@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/frame_graph.h"
-#include "platform/picture_file.h"
-#include "platform/picture_sources.h"
+#include "gpu/frame_graph.h"
+#include "gpu/picture_sources.h"
+#include "media/picture_file.h"
 
 namespace zanvio::bench {
 

@@ -7,17 +7,17 @@
 #include <filesystem>
 #include <thread>
 
+#include "base/os.h"
 #include "bench/frame_bench.h"
 #include "capture/capture_pipeline.h"
 #include "effects/effect_filter_combo.h"
 #include "effects/effects_manager.h"
+#include "gpu/processing_queue.h"
+#include "gpu/rotation.h"
 #include "library/video_library.h"
-#include "platform/ffmpeg.h"
-#include "platform/media_encoder.h"
-#include "platform/movie_writer.h"
-#include "platform/os.h"
-#include "platform/processing_queue.h"
-#include "platform/rotation.h"
+#include "media/media_encoder.h"
+#include "media/media_error.h"
+#include "media/movie_writer.h"
 
 namespace zanvio {
 namespace {
@@ -104,7 +104,7 @@ void listLibrary(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     using namespace zanvio;
-    ffmpeg::quietLibraryMessages();
+    quietMediaLibraryMessages();
     benchmark::AddCustomContext("renderer", ProcessingQueue::shared().renderer());
     for (const auto& [distortion, filter] : std::vector<std::pair<std::string, int64_t>>{{"NormalEffect", 0},
                                                                                          {"MugBigNoseEffect", 21}}) {

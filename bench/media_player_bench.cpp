@@ -8,14 +8,12 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/media_encoder.h"
-#include "platform/movie_decoder.h"
 #include "bench/moving_face.h"
-#include "platform/picture_file.h"
+#include "media/media_encoder.h"
+#include "media/movie_decoder.h"
+#include "media/picture_file.h"
 
-extern "C" {
-#include <libavutil/log.h>
-}
+#include "media/media_error.h"
 
 namespace {
 
@@ -38,7 +36,7 @@ const fs::path& clip() {
             }
             folder = pattern;
             file = folder / "movie.mp4";
-            av_log_set_level(AV_LOG_ERROR);
+            quietMediaLibraryMessages();
             MediaEncoder encoder(file, VideoTrackSettings{kWidth, kHeight, 30, 23, "veryfast", 1.0}, std::nullopt);
             for (int i = 0; i < kFrames; ++i) {
                 encoder.writeVideoFrame(bench::movingFaceFrame(i, kWidth, kHeight, 0.07, 0.05));

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/picture_file.h"
+#include "media/picture_file.h"
 
 namespace zanvio::bench {
 

@@ -17,12 +17,10 @@
 #include <string>
 #include <vector>
 
-extern "C" {
-#include <libavutil/log.h>
-}
+#include "media/media_error.h"
 
-#include "platform/audio_file_reader.h"
-#include "platform/audio_file_writer.h"
+#include "media/audio_file_reader.h"
+#include "media/audio_file_writer.h"
 #include "voice/voice_presets.h"
 #include "voice/voice_render.h"
 
@@ -152,7 +150,7 @@ void renderWithSox(benchmark::State& state, const VoicePreset* preset) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    av_log_set_level(AV_LOG_ERROR);
+    quietMediaLibraryMessages();
     benchmark::Initialize(&argc, argv);
     try {
         speech();

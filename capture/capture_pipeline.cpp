@@ -2,15 +2,15 @@
 
 #include <cmath>
 
+#include "audio/audio_session.h"
+#include "base/log.h"
+#include "base/main_queue.h"
 #include "effects/effect_filter_combo.h"
 #include "effects/effects_manager.h"
-#include "platform/audio_player.h"
-#include "platform/audio_session.h"
-#include "platform/log.h"
-#include "platform/main_queue.h"
-#include "platform/movie_source.h"
-#include "platform/picture_sources.h"
-#include "platform/processing_queue.h"
+#include "gpu/picture_sources.h"
+#include "gpu/processing_queue.h"
+#include "media/audio_player.h"
+#include "media/movie_source.h"
 
 namespace zanvio {
 namespace {

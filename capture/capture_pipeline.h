@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "base/geometry.h"
+#include "camera/camera_source.h"
 #include "capture/capture_view_state.h"
 #include "effects/selection_lists.h"
-#include "platform/camera_source.h"
-#include "platform/geometry.h"
 
 namespace zanvio {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/observable.h"
+#include "base/observable.h"
 
 namespace zanvio {
 

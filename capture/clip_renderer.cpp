@@ -11,20 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "base/os.h"
 #include "effects/effect_filter_combo.h"
 #include "effects/effects_manager.h"
-#include "platform/audio_file_reader.h"
-#include "platform/audio_file_writer.h"
-#include "platform/composition_audio_renderer.h"
-#include "platform/ffmpeg.h"
-#include "platform/media_asset.h"
-#include "platform/media_composition.h"
-#include "platform/media_encoder.h"
-#include "platform/movie_decoder.h"
-#include "platform/movie_source.h"
-#include "platform/os.h"
-#include "platform/picture_sources.h"
-#include "platform/processing_queue.h"
+#include "gpu/picture_sources.h"
+#include "gpu/processing_queue.h"
+#include "media/audio_file_reader.h"
+#include "media/audio_file_writer.h"
+#include "media/composition_audio_renderer.h"
+#include "media/media_asset.h"
+#include "media/media_composition.h"
+#include "media/media_encoder.h"
+#include "media/media_error.h"
+#include "media/movie_decoder.h"
+#include "media/movie_source.h"
 #include "voice/voice_presets.h"
 #include "voice/voice_render.h"
 
@@ -47,7 +47,7 @@ public:
         static std::atomic<int> count{0};
         const auto folder = OperatingSystem::temporaryDirectory();
         if (!folder) {
-            throw ffmpeg::MediaError("there is no temporary folder to render the voice in");
+            throw MediaError("there is no temporary folder to render the voice in");
         }
         path_ = *folder / ("clip-" + std::to_string(::getpid()) + "-" + std::to_string(count++) + extension);
     }
@@ -68,7 +68,7 @@ private:
 const AssetTrack& soundOf(const MediaAsset& asset) {
     const AssetTrack* track = asset.firstTrack(MediaType::audio);
     if (!track) {
-        throw ffmpeg::MediaError(asset.url().string() + " has no sound");
+        throw MediaError(asset.url().string() + " has no sound");
     }
     return *track;
 }
@@ -81,7 +81,7 @@ void renderVoice(const VoicePreset& preset, const fs::path& input, const fs::pat
     AudioFileWriter writer(output, settings);
     const VoiceRenderResult result = VoiceRender(preset, source).renderInto(&writer);
     if (result.failures > 0 || result.framesRendered != source->length()) {
-        throw ffmpeg::MediaError("the sound of " + input.string() + " could not be rendered through " + preset.name);
+        throw MediaError("the sound of " + input.string() + " could not be rendered through " + preset.name);
     }
     writer.finish();
 }
@@ -161,7 +161,7 @@ public:
         }
         camera_->processFrame(frame.pixels.data(), inputSize_, MediaTime::fromSeconds(seconds, kClipTimeScale));
         if (sink_->frameCount() != ++frames_) {
-            throw ffmpeg::MediaError("the effect gave no picture for the frame at " + std::to_string(seconds) + " s");
+            throw MediaError("the effect gave no picture for the frame at " + std::to_string(seconds) + " s");
         }
         return sink_->lastFrame();
     }
@@ -205,7 +205,7 @@ void ClipRenderer::render(const fs::path& input, const fs::path& output) const {
     const auto video = MediaAsset::open(input);
     const AssetTrack* ownSound = video->firstTrack(MediaType::audio);
     if (voice_ && !ownSound) {
-        throw ffmpeg::MediaError(input.string() + " has no sound to render through " + voice_->name);
+        throw MediaError(input.string() + " has no sound to render through " + voice_->name);
     }
 
     ClipSound sound(length);

@@ -22,7 +22,7 @@ public:
     explicit ClipRenderer(const EffectSelection& selection);
 
     // Writes the clip to output (H.264 and AAC, by its extension), which appears only once all of
-    // it is written. Throws ffmpeg::MediaError naming what failed: a video that cannot be read, a
+    // it is written. Throws MediaError naming what failed: a video that cannot be read, a
     // voice for a video without sound, an output that cannot be written.
     void render(const std::filesystem::path& input, const std::filesystem::path& output) const;
 

@@ -1,13 +1,13 @@
 #include "capture/movie_composition.h"
 
-#include "platform/export_session.h"
-#include "platform/ffmpeg.h"
-#include "platform/image_generator.h"
-#include "platform/log.h"
-#include "platform/media_asset.h"
-#include "platform/media_composition.h"
-#include "platform/picture_file.h"
-#include "platform/video_composition.h"
+#include "base/log.h"
+#include "media/export_session.h"
+#include "media/image_generator.h"
+#include "media/media_asset.h"
+#include "media/media_composition.h"
+#include "media/media_error.h"
+#include "media/picture_file.h"
+#include "media/video_composition.h"
 
 namespace zanvio {
 namespace {
@@ -29,7 +29,7 @@ void insertTrack(MediaComposition& composition, MediaType type, const AssetTrack
                  const MediaTimeRange& range, const char* failureText) {
     try {
         composition.addTrack(type).insertTimeRange(range, source, MediaTime{0, range.duration.timescale});
-    } catch (const ffmpeg::MediaError& error) {
+    } catch (const MediaError& error) {
         logLine(std::string(failureText) + error.what());
     }
 }
@@ -98,7 +98,7 @@ std::variant<std::shared_ptr<ExportSession>, std::string> prepareFinishedMovieEx
     }
     try {
         videoTrack.insertTimeRange(range, *recordedVideo, MediaTime{0, recorded.timescale});
-    } catch (const ffmpeg::MediaError& error) {
+    } catch (const MediaError& error) {
         logLine(std::string("Error inserting video track: ") + error.what());
     }
 
@@ -111,7 +111,7 @@ std::variant<std::shared_ptr<ExportSession>, std::string> prepareFinishedMovieEx
         RgbaImage watermark;
         try {
             watermark = loadPicture(*inputs.watermarkImage);
-        } catch (const ffmpeg::MediaError& error) {
+        } catch (const MediaError& error) {
             logLine(std::string("ADDING WATERMARK FAILURE: ") + error.what());
             return session;
         }
@@ -122,7 +122,7 @@ std::variant<std::shared_ptr<ExportSession>, std::string> prepareFinishedMovieEx
         try {
             const RgbaImage lastFrame = ImageGenerator(inputs.recording).copyImage(recorded);
             session->setVideoComposition(endCard(*inputs.recording, *recordedVideo, *composition, watermark, lastFrame));
-        } catch (const ffmpeg::MediaError& error) {
+        } catch (const MediaError& error) {
             logLine(std::string("ADDING WATERMARK FAILURE: ") + error.what());
         }
     }

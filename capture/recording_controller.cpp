@@ -2,18 +2,18 @@
 
 #include <ctime>
 
+#include "audio/audio_session.h"
+#include "base/log.h"
+#include "base/main_queue.h"
+#include "base/os.h"
+#include "camera/camera_source.h"
 #include "capture/capture_pipeline.h"
 #include "capture/movie_composition.h"
 #include "effects/effect_filter_combo.h"
 #include "library/video_library.h"
-#include "platform/audio_session.h"
-#include "platform/camera_source.h"
-#include "platform/export_session.h"
-#include "platform/log.h"
-#include "platform/main_queue.h"
-#include "platform/media_asset.h"
-#include "platform/movie_writer.h"
-#include "platform/os.h"
+#include "media/export_session.h"
+#include "media/media_asset.h"
+#include "media/movie_writer.h"
 #include "voice/voice_changer.h"
 
 namespace zanvio {

@@ -1,12 +1,12 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "base/notification_center.h"
+#include "base/os.h"
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "library/video_library.h"
-#include "platform/media_asset.h"
-#include "platform/notification_center.h"
-#include "platform/os.h"
+#include "media/media_asset.h"
 
 namespace zanvio::cli {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
-#include "platform/ffmpeg.h"
+#include "media/media_error.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, argc < 2 ? stderr : stdout);
         return argc < 2 ? 2 : 0;
     }
-    zanvio::ffmpeg::quietLibraryMessages();
+    zanvio::quietMediaLibraryMessages();
     const std::string name = argv[1];
     const std::vector<std::string> words(argv + 2, argv + argc);
     for (const auto& command : kCommands) {

@@ -1,6 +1,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "base/main_queue.h"
+#include "camera/camera_device.h"
 #include "capture/capture_pipeline.h"
 #include "capture/capture_view_state.h"
 #include "capture/recording_controller.h"
@@ -8,8 +10,6 @@
 #include "cli/catalogue_choices.h"
 #include "cli/commands.h"
 #include "effects/effects_manager.h"
-#include "platform/camera_device.h"
-#include "platform/main_queue.h"
 
 namespace zanvio::cli {
 namespace {

@@ -6,9 +6,9 @@
 #include "cli/commands.h"
 #include "cli/sheet_font.h"
 #include "effects/effects_manager.h"
-#include "effects/still_render.h"
-#include "platform/picture_file.h"
-#include "platform/rotation.h"
+#include "gpu/rotation.h"
+#include "gpu/still_render.h"
+#include "media/picture_file.h"
 
 namespace zanvio::cli {
 namespace {

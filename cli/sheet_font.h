@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/picture_file.h"
+#include "media/picture_file.h"
 
 namespace zanvio::cli {
 

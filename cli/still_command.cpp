@@ -2,16 +2,16 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "base/os.h"
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "effects/effect_filter_combo.h"
 #include "effects/effect_recipes.h"
 #include "effects/effects_manager.h"
 #include "effects/registered_classes.h"
-#include "effects/still_render.h"
-#include "platform/movie_source.h"
-#include "platform/os.h"
-#include "platform/picture_file.h"
+#include "gpu/still_render.h"
+#include "media/movie_source.h"
+#include "media/picture_file.h"
 
 namespace zanvio::cli {
 namespace {

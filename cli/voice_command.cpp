@@ -7,8 +7,8 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "effects/effects_manager.h"
-#include "platform/audio_file_reader.h"
-#include "platform/audio_file_writer.h"
+#include "media/audio_file_reader.h"
+#include "media/audio_file_writer.h"
 #include "voice/voice_presets.h"
 #include "voice/voice_render.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/class_registry.h"
+#include "base/class_registry.h"
 
 namespace zanvio {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/shader_filter.h"
+#include "gpu/shader_filter.h"
 
 namespace zanvio {
 

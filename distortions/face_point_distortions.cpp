@@ -1,6 +1,6 @@
 #include "distortions/face_point_distortions.h"
 
-#include "platform/class_registry.h"
+#include "base/class_registry.h"
 
 namespace zanvio {
 namespace {

@@ -3,12 +3,12 @@
 #include <map>
 #include <mutex>
 
+#include "base/class_registry.h"
+#include "base/log.h"
+#include "base/os.h"
 #include "distortions/mesh_table.h"
-#include "platform/affine_transform_filter.h"
-#include "platform/class_registry.h"
-#include "platform/log.h"
-#include "platform/os.h"
-#include "platform/processing_queue.h"
+#include "gpu/filters/affine_transform_filter.h"
+#include "gpu/processing_queue.h"
 
 namespace zanvio {
 namespace {
@@ -94,7 +94,7 @@ const std::vector<float>& MugTriangularDrawingEffect::meshTextureCoordinatesFor(
 }
 
 void MugTriangularDrawingEffect::drawMesh(const float* positions, const float* textureCoordinates) {
-    renderToTexture(positions, textureCoordinates, MeshGrid::kVertices, GL_TRIANGLES);
+    renderToTexture(positions, textureCoordinates, MeshGrid::kVertices, DrawMode::triangles);
 }
 
 void MugTriangularDrawingEffect::newFrameReady(MediaTime time, int /*index*/) {

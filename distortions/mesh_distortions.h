@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/filter_group.h"
-#include "platform/shader_filter.h"
+#include "gpu/filter_group.h"
+#include "gpu/shader_filter.h"
 
 namespace zanvio {
 

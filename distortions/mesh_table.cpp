@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/atomic_file.h"
+#include "base/atomic_file.h"
 
 namespace zanvio {
 namespace {

@@ -1,6 +1,6 @@
 #include "distortions/radial_warps.h"
 
-#include "platform/class_registry.h"
+#include "base/class_registry.h"
 
 namespace zanvio {
 namespace {

@@ -1,9 +1,9 @@
 #include "distortions/special_filters.h"
 
-#include "platform/class_registry.h"
-#include "platform/neighbour_sampling_filter.h"
-#include "platform/processing_queue.h"
-#include "platform/rotation.h"
+#include "base/class_registry.h"
+#include "gpu/filters/neighbour_sampling_filter.h"
+#include "gpu/processing_queue.h"
+#include "gpu/rotation.h"
 
 namespace zanvio {
 namespace {

@@ -4,12 +4,12 @@
 #include <memory>
 #include <random>
 
-#include "platform/crop_filter.h"
-#include "platform/edge_detection_filter.h"
-#include "platform/gaussian_blur_filter.h"
-#include "platform/pixellation_filter.h"
-#include "platform/toon_filter.h"
-#include "platform/two_pass_filter.h"
+#include "gpu/filters/crop_filter.h"
+#include "gpu/filters/edge_detection_filter.h"
+#include "gpu/filters/gaussian_blur_filter.h"
+#include "gpu/filters/pixellation_filter.h"
+#include "gpu/filters/toon_filter.h"
+#include "gpu/two_pass_filter.h"
 
 namespace zanvio {
 

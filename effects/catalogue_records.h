@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/object.h"
+#include "base/object.h"
 
 namespace zanvio {
 

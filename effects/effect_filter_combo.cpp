@@ -1,8 +1,8 @@
 #include "effects/effect_filter_combo.h"
 
-#include "platform/log.h"
-#include "platform/movie_source.h"
-#include "platform/picture_sources.h"
+#include "base/log.h"
+#include "gpu/picture_sources.h"
+#include "media/movie_source.h"
 
 namespace zanvio {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "effects/catalogue_records.h"
-#include "platform/filter_group.h"
+#include "gpu/filter_group.h"
 
 namespace zanvio {
 

@@ -2,16 +2,16 @@
 
 #include <variant>
 
+#include "base/log.h"
 #include "effects/effect_filter_combo.h"
 #include "effects/effect_recipes.h"
 #include "effects/effects_manager.h"
 #include "effects/filter_glowing_edges.h"
-#include "platform/blend_filters.h"
-#include "platform/brightness_filter.h"
-#include "platform/colour_lookup_filter.h"
-#include "platform/log.h"
-#include "platform/movie_source.h"
-#include "platform/picture_sources.h"
+#include "gpu/filters/blend_filters.h"
+#include "gpu/filters/brightness_filter.h"
+#include "gpu/filters/colour_lookup_filter.h"
+#include "gpu/picture_sources.h"
+#include "media/movie_source.h"
 
 namespace zanvio {
 namespace {

@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/blend_filters.h"
+#include "gpu/filters/blend_filters.h"
 
 namespace zanvio {
 

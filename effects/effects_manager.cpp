@@ -4,12 +4,13 @@
 #include <mutex>
 #include <utility>
 
+#include "base/log.h"
+#include "base/os.h"
+#include "base/property_list.h"
 #include "effects/registered_classes.h"
-#include "platform/ffmpeg.h"
-#include "platform/log.h"
-#include "platform/os.h"
-#include "platform/picture_sources.h"
-#include "platform/property_list.h"
+#include "gpu/picture_sources.h"
+#include "media/media_error.h"
+#include "media/picture_file.h"
 
 namespace zanvio {
 namespace {
@@ -179,8 +180,8 @@ std::string EffectsManager::filenameWithThumbSuffix(const std::string& filename,
 std::shared_ptr<StillPictureSource> EffectsManager::textureNamed(const std::string& filename, bool addThumbSuffix) {
     const std::string name = filenameWithThumbSuffix(filename, addThumbSuffix);
     try {
-        return StillPictureSource::fromFile(resourcePath(name));
-    } catch (const ffmpeg::MediaError& error) {
+        return std::make_shared<StillPictureSource>(loadPicture(resourcePath(name)));
+    } catch (const MediaError& error) {
         logLine("Missing picture \"" + name + "\": " + error.what());
         return nullptr;
     }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "effects/catalogue_records.h"
-#include "platform/frame_graph.h"
+#include "gpu/frame_graph.h"
 
 namespace zanvio {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/neighbour_sampling_filter.h"
+#include "gpu/filters/neighbour_sampling_filter.h"
 
 namespace zanvio {
 

@@ -2,11 +2,7 @@
 
 #include <mutex>
 
-#include "distortions/coordinate_remaps.h"
-#include "distortions/face_point_distortions.h"
-#include "distortions/mesh_distortions.h"
-#include "distortions/radial_warps.h"
-#include "distortions/special_filters.h"
+#include "distortions/distortion_classes.h"
 #include "effects/catalogue_records.h"
 #include "effects/filter_glowing_edges.h"
 
@@ -16,15 +12,9 @@ const ClassRegistry& registeredClasses() {
     static ClassRegistry registry;
     static std::once_flag once;
     std::call_once(once, [] {
-        registry.add("ShaderFilter", "", nullptr);
-        registry.add("FilterGroup", "", nullptr);
+        registerDistortionClasses(registry);
         registry.add<AudioEffect>("AudioEffect", "");
         registry.add<FilterGlowingEdges>("FilterGlowingEdges", "ShaderFilter");
-        registerRadialWarps(registry);
-        registerCoordinateRemaps(registry);
-        registerFacePointDistortions(registry);
-        registerMeshDistortions(registry);
-        registerSpecialFilters(registry);
     });
     return registry;
 }

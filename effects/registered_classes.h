@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/class_registry.h"
+#include "base/class_registry.h"
 
 namespace zanvio {
 

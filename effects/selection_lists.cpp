@@ -4,9 +4,9 @@
 #include <cctype>
 #include <mutex>
 
+#include "base/log.h"
 #include "effects/effects_manager.h"
-#include "platform/ffmpeg.h"
-#include "platform/log.h"
+#include "media/media_error.h"
 
 namespace zanvio {
 namespace {
@@ -26,7 +26,7 @@ std::shared_ptr<const RgbaImage> filterPlaceholderImage() {
         const auto path = EffectsManager::resourcePath("filter_placeholder.png");
         try {
             image = std::make_shared<const RgbaImage>(loadPicture(path));
-        } catch (const ffmpeg::MediaError& error) {
+        } catch (const MediaError& error) {
             logLine(std::string("Missing picture \"filter_placeholder.png\": ") + error.what());
         }
     });

@@ -8,8 +8,8 @@
 
 #include "effects/catalogue_records.h"
 #include "effects/registered_classes.h"
-#include "platform/frame_graph.h"
-#include "platform/picture_file.h"
+#include "gpu/frame_graph.h"
+#include "media/picture_file.h"
 
 namespace zanvio {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
-#include "platform/log.h"
-#include "platform/movie_decoder.h"
-#include "platform/os.h"
+#include "base/log.h"
+#include "base/os.h"
+#include "media/movie_decoder.h"
 
 namespace zanvio {
 namespace fs = std::filesystem;

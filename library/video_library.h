@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture_file.h"
+#include "media/picture_file.h"
 
 namespace zanvio {
 

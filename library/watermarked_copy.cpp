@@ -5,15 +5,15 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/export_session.h"
-#include "platform/ffmpeg.h"
-#include "platform/log.h"
-#include "platform/main_queue.h"
-#include "platform/media_asset.h"
-#include "platform/media_composition.h"
-#include "platform/os.h"
-#include "platform/text_picture.h"
-#include "platform/video_composition.h"
+#include "base/log.h"
+#include "base/main_queue.h"
+#include "base/os.h"
+#include "media/export_session.h"
+#include "media/media_asset.h"
+#include "media/media_composition.h"
+#include "media/media_error.h"
+#include "media/text_picture.h"
+#include "media/video_composition.h"
 
 namespace zanvio {
 namespace {
@@ -37,7 +37,7 @@ void finish(Completion completion, std::optional<fs::path> result) {
 void insertWhole(MediaComposition& composition, const AssetTrack& source, const MediaTimeRange& range) {
     try {
         composition.addTrack(source.mediaType).insertTimeRange(range, source, range.start);
-    } catch (const ffmpeg::MediaError&) {
+    } catch (const MediaError&) {
     }
 }
 

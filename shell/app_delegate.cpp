@@ -1,14 +1,13 @@
 #include "shell/app_delegate.h"
 
-#include "platform/app_analytics.h"
-#include "platform/crash_reporter.h"
-#include "platform/log.h"
-#include "platform/ui/storyboard.h"
+#include "base/log.h"
+#include "services/app_analytics.h"
+#include "services/crash_reporter.h"
 #include "shell/appearance.h"
 #include "shell/localization.h"
 #include "shell/parent_view_controller.h"
-#include "shell/screen_catalogue.h"
 #include "shell/user_defaults.h"
+#include "ui/storyboard.h"
 
 namespace zanvio {
 
@@ -17,7 +16,6 @@ bool AppDelegate::didFinishLaunching() {
     CrashReporter::configure();
     Appearance::shared().barButtonFont = {"SFProRounded-Semibold", 18.0};
     KeyboardAvoidance::shared().enable(false);
-    registerApplicationScreens();
     routeToRootScreen();
     EffectManagerSharedInstance = &EffectsManager::instance();
     SelectionLists lists = buildSelectionLists(*EffectManagerSharedInstance);

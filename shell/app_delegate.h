@@ -6,7 +6,7 @@
 
 #include "effects/effects_manager.h"
 #include "effects/selection_lists.h"
-#include "platform/ui/application.h"
+#include "ui/application.h"
 
 namespace zanvio {
 

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <string_view>
 
-#include "platform/os.h"
-#include "platform/property_list.h"
+#include "base/os.h"
+#include "base/property_list.h"
 
 namespace zanvio {
 

@@ -4,11 +4,11 @@
 #include <cctype>
 #include <memory>
 
-#include "platform/haptics.h"
-#include "platform/main_queue.h"
-#include "platform/ui/alert_controller.h"
-#include "platform/ui/application.h"
+#include "base/main_queue.h"
+#include "services/haptics.h"
 #include "shell/device.h"
+#include "ui/alert_controller.h"
+#include "ui/application.h"
 
 namespace zanvio {
 

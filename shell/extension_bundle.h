@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/color.h"
-#include "platform/ui/view_controller.h"
+#include "base/color.h"
+#include "ui/view_controller.h"
 
 namespace zanvio {
 

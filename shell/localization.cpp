@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "platform/log.h"
-#include "platform/os.h"
-#include "platform/property_list.h"
+#include "base/log.h"
+#include "base/os.h"
+#include "base/property_list.h"
 
 namespace zanvio {
 

@@ -1,7 +1,7 @@
 #include "shell/parent_view_controller.h"
 
-#include "platform/main_queue.h"
-#include "platform/color.h"
+#include "base/color.h"
+#include "base/main_queue.h"
 #include "shell/device.h"
 #include "shell/extension_bundle.h"
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/navigation_controller.h"
-#include "platform/ui/view_controller.h"
 #include "shell/keyboard_manager.h"
+#include "ui/navigation_controller.h"
+#include "ui/view_controller.h"
 
 namespace zanvio {
 

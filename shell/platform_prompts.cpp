@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "platform/capture_permissions.h"
-#include "platform/log.h"
-#include "platform/photo_library.h"
-#include "platform/ui/alert_controller.h"
-#include "platform/ui/application.h"
+#include "base/log.h"
+#include "services/capture_permissions.h"
+#include "services/photo_library.h"
 #include "shell/localization.h"
+#include "ui/alert_controller.h"
+#include "ui/application.h"
 
 namespace zanvio {
 

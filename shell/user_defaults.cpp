@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/os.h"
+#include "base/os.h"
 
 namespace zanvio {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/plist_dictionary.h"
+#include "base/plist_dictionary.h"
 
 namespace zanvio {
 

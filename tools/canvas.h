@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/picture_file.h"
+#include "media/picture_file.h"
 #include "tools/procedural.h"
 
 namespace zanvio::tools {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/picture_file.h"
+#include "media/picture_file.h"
 #include "tools/canvas.h"
 #include "tools/mask.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture_file.h"
-#include "platform/typeface.h"
+#include "media/picture_file.h"
+#include "media/typeface.h"
 #include "tools/canvas.h"
 #include "tools/mask.h"
 

@@ -16,14 +16,10 @@
 #include <string>
 #include <vector>
 
-extern "C" {
-#include <libavutil/channel_layout.h>
-#include <libavutil/log.h>
-}
-
-#include "platform/ffmpeg.h"
-#include "platform/media_encoder.h"
-#include "platform/picture_file.h"
+#include "media/media_encoder.h"
+#include "media/media_error.h"
+#include "media/mono_samples.h"
+#include "media/picture_file.h"
 #include "tools/canvas.h"
 #include "tools/synth.h"
 
@@ -33,7 +29,6 @@ namespace {
 
 using namespace zanvio::tools;
 namespace fs = std::filesystem;
-namespace ffmpeg = zanvio::ffmpeg;
 
 constexpr int kWidth = 720;
 constexpr int kHeight = 1280;
@@ -43,49 +38,6 @@ constexpr double kSpeechStart = 0.5;
 constexpr const char* kLine = "Hi there! I'm your demo face. Let's make something funny!";
 
 // ---- The spoken line.
-
-// Decodes a sound file to mono samples at the loop's sample rate.
-std::vector<float> readMono(const fs::path& path) {
-    ffmpeg::InputFormat input = ffmpeg::openInput(path.string());
-    const int stream = ffmpeg::check(av_find_best_stream(input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0),
-                                     "no sound in " + path.string());
-    ffmpeg::CodecContext decoder = ffmpeg::openDecoder(*input->streams[stream]);
-    SwrContext* raw = nullptr;
-    AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
-    ffmpeg::check(swr_alloc_set_opts2(&raw, &mono, AV_SAMPLE_FMT_FLT, kSampleRate, &decoder->ch_layout,
-                                      decoder->sample_fmt, decoder->sample_rate, 0, nullptr),
-                  "cannot convert speech");
-    ffmpeg::ResampleContext resampler(raw);
-    ffmpeg::check(swr_init(resampler.get()), "cannot convert speech");
-
-    std::vector<float> samples;
-    const auto convert = [&](const uint8_t** data, int count) {
-        const int room = swr_get_out_samples(resampler.get(), count);
-        const size_t old = samples.size();
-        samples.resize(old + static_cast<size_t>(std::max(room, 0)));
-        uint8_t* out[1] = {reinterpret_cast<uint8_t*>(samples.data() + old)};
-        const int made = ffmpeg::check(swr_convert(resampler.get(), out, room, data, count), "cannot convert speech");
-        samples.resize(old + static_cast<size_t>(made));
-    };
-    ffmpeg::Packet packet = ffmpeg::allocatePacket();
-    ffmpeg::Frame frame = ffmpeg::allocateFrame();
-    const auto receive = [&] {
-        while (avcodec_receive_frame(decoder.get(), frame.get()) == 0) {
-            convert(const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
-        }
-    };
-    while (av_read_frame(input.get(), packet.get()) >= 0) {
-        if (packet->stream_index == stream) {
-            ffmpeg::check(avcodec_send_packet(decoder.get(), packet.get()), "cannot decode speech");
-            receive();
-        }
-        av_packet_unref(packet.get());
-    }
-    avcodec_send_packet(decoder.get(), nullptr);
-    receive();
-    convert(nullptr, 0);  // what the resampler still holds
-    return samples;
-}
 
 // Has espeak-ng speak the line into a temporary sound file and reads it back.
 std::vector<float> speak(const std::string& line) {
@@ -109,7 +61,7 @@ std::vector<float> speak(const std::string& line) {
         fs::remove(path);
         throw std::runtime_error("espeak-ng did not speak (is the espeak-ng package installed?)");
     }
-    std::vector<float> samples = readMono(path);
+    std::vector<float> samples = zanvio::readMonoSamples(path, kSampleRate);
     fs::remove(path);
     return samples;
 }
@@ -328,7 +280,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_demo_face OUTPUT_FOLDER\n");
         return 2;
     }
-    av_log_set_level(AV_LOG_ERROR);
+    zanvio::quietMediaLibraryMessages();
     const fs::path folder = argv[1];
     try {
         const std::vector<float> track = speechTrack(speak(kLine));

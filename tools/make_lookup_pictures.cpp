@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/picture_file.h"
+#include "media/picture_file.h"
 #include "tools/procedural.h"
 
 namespace {

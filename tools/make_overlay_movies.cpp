@@ -14,12 +14,10 @@
 #include <string>
 #include <vector>
 
-extern "C" {
-#include <libavutil/log.h>
-}
+#include "media/media_error.h"
 
-#include "platform/media_encoder.h"
-#include "platform/picture_file.h"
+#include "media/media_encoder.h"
+#include "media/picture_file.h"
 #include "tools/canvas.h"
 #include "tools/overlay_timing.h"
 
@@ -512,7 +510,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_overlay_movies OUTPUT_FOLDER [STEM...]\n");
         return 2;
     }
-    av_log_set_level(AV_LOG_ERROR);
+    zanvio::quietMediaLibraryMessages();
     const std::filesystem::path folder = argv[1];
     const std::vector<std::string> only(argv + 2, argv + argc);
     const std::vector<OverlayMovie> movies = {

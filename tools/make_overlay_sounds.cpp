@@ -10,11 +10,9 @@
 #include <string>
 #include <vector>
 
-extern "C" {
-#include <libavutil/log.h>
-}
+#include "media/media_error.h"
 
-#include "platform/media_encoder.h"
+#include "media/media_encoder.h"
 #include "tools/overlay_timing.h"
 #include "tools/synth.h"
 
@@ -328,7 +326,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_overlay_sounds OUTPUT_FOLDER\n");
         return 2;
     }
-    av_log_set_level(AV_LOG_ERROR);
+    zanvio::quietMediaLibraryMessages();
     const std::filesystem::path folder = argv[1];
     const std::vector<std::pair<const char*, SoundLoop (*)()>> sounds = {
         {"03_multiply.m4a", burn},     {"06_hardlight.m4a", shocked}, {"15_chromakey.m4a", shattered},

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "platform/picture_file.h"
+#include "media/picture_file.h"
 
 namespace {
 

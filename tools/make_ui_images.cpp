@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture_file.h"
+#include "media/picture_file.h"
+#include "media/typeface.h"
 #include "tools/canvas.h"
 #include "tools/layer.h"
 #include "tools/mask.h"
-#include "platform/typeface.h"
 
 namespace {
 

@@ -14,12 +14,10 @@
 #include <string>
 #include <vector>
 
-extern "C" {
-#include <libavutil/log.h>
-}
+#include "media/media_error.h"
 
-#include "platform/audio_file_reader.h"
-#include "platform/audio_file_writer.h"
+#include "media/audio_file_reader.h"
+#include "media/audio_file_writer.h"
 #include "voice/voice_presets.h"
 #include "voice/voice_render.h"
 
@@ -104,7 +102,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_voice_samples OUTPUT_FOLDER\n");
         return 2;
     }
-    av_log_set_level(AV_LOG_ERROR);
+    quietMediaLibraryMessages();
     try {
         const TemporaryFolder scratch;
         speak(scratch.path() / "speech.wav");

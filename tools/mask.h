@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/typeface.h"
+#include "media/typeface.h"
 #include "tools/canvas.h"
 
 namespace zanvio::tools {

@@ -2,10 +2,10 @@
 
 #include <map>
 
-#include "platform/audio_delay.h"
-#include "platform/audio_distortion.h"
-#include "platform/audio_reverb.h"
-#include "platform/audio_time_pitch.h"
+#include "audio/audio_delay.h"
+#include "audio/audio_distortion.h"
+#include "audio/audio_reverb.h"
+#include "audio/audio_time_pitch.h"
 
 namespace zanvio {
 

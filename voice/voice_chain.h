@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/audio_engine.h"
-#include "platform/audio_player_node.h"
+#include "audio/audio_engine.h"
+#include "media/audio_player_node.h"
 #include "voice/voice_presets.h"
 
 namespace zanvio {

@@ -4,13 +4,14 @@
 #include <exception>
 #include <memory>
 
-#include "platform/audio_file_reader.h"
-#include "platform/audio_file_writer.h"
-#include "platform/ffmpeg.h"
-#include "platform/log.h"
-#include "platform/main_queue.h"
-#include "platform/os.h"
-#include "platform/url_text.h"
+#include "base/log.h"
+#include "base/main_queue.h"
+#include "base/os.h"
+#include "base/url_text.h"
+#include "media/audio_file_reader.h"
+#include "media/audio_file_writer.h"
+#include "media/media_asset.h"
+#include "media/media_error.h"
 #include "voice/voice_presets.h"
 #include "voice/voice_render.h"
 
@@ -26,14 +27,7 @@ const VoicePreset& presetOrNormal(const std::string& voiceName) {
 }
 
 int countAudioTracks(const std::filesystem::path& location) {
-    try {
-        const ffmpeg::InputFormat input = ffmpeg::openInput(location.string());
-        return static_cast<int>(std::count_if(input->streams, input->streams + input->nb_streams, [](AVStream* stream) {
-            return stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO;
-        }));
-    } catch (const ffmpeg::MediaError&) {
-        return 0;
-    }
+    return static_cast<int>(MediaAsset(location).tracks(MediaType::audio).size());
 }
 
 // The delayed report; the extra hop onto the main queue lets work queued for the deadline run first.

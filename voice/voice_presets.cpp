@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/log.h"
+#include "base/log.h"
 
 namespace zanvio {
 namespace {

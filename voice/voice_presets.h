@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/audio_distortion.h"
-#include "platform/audio_reverb.h"
+#include "audio/audio_distortion.h"
+#include "audio/audio_reverb.h"
 
 namespace zanvio {
 

@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "platform/log.h"
+#include "base/log.h"
 #include "voice/voice_chain.h"
 
 namespace zanvio {

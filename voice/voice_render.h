@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/audio_engine.h"
-#include "platform/audio_file_reader.h"
-#include "platform/audio_file_writer.h"
-#include "platform/audio_player_node.h"
+#include "audio/audio_engine.h"
+#include "media/audio_file_reader.h"
+#include "media/audio_file_writer.h"
+#include "media/audio_player_node.h"
 #include "voice/voice_presets.h"
 
 namespace zanvio {

@@ -2,16 +2,16 @@
 
 #include <cmath>
 
+#include "base/log.h"
+#include "base/main_queue.h"
 #include "library/video_library.h"
-#include "platform/capture_permissions.h"
-#include "platform/log.h"
-#include "platform/main_queue.h"
-#include "platform/ui/application.h"
-#include "platform/ui/navigation_controller.h"
-#include "platform/ui/storyboard.h"
+#include "services/capture_permissions.h"
 #include "shell/device.h"
 #include "shell/localization.h"
 #include "shell/user_defaults.h"
+#include "ui/application.h"
+#include "ui/navigation_controller.h"
+#include "ui/storyboard.h"
 
 namespace zanvio {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "base/notification_center.h"
 #include "library/screens/photo_vc.h"
-#include "platform/notification_center.h"
-#include "platform/ui/collection_view.h"
 #include "shell/parent_view_controller.h"
+#include "ui/collection_view.h"
 
 namespace zanvio {
 

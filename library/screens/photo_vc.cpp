@@ -2,19 +2,19 @@
 
 #include <cmath>
 
+#include "audio/audio_session.h"
+#include "base/log.h"
+#include "base/main_queue.h"
 #include "library/video_library.h"
 #include "library/watermarked_copy.h"
-#include "platform/audio_session.h"
-#include "platform/log.h"
-#include "platform/main_queue.h"
-#include "platform/photo_library.h"
-#include "platform/ui/activity_view_controller.h"
-#include "platform/ui/alert_controller.h"
-#include "platform/ui/navigation_controller.h"
+#include "services/photo_library.h"
 #include "shell/device.h"
 #include "shell/extension_bundle.h"
 #include "shell/localization.h"
 #include "shell/user_defaults.h"
+#include "ui/activity_view_controller.h"
+#include "ui/alert_controller.h"
+#include "ui/navigation_controller.h"
 
 namespace zanvio {
 

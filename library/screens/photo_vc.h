@@ -5,10 +5,10 @@
 #include <memory>
 #include <optional>
 
-#include "platform/media_player.h"
-#include "platform/notification_center.h"
-#include "platform/ui/application.h"
+#include "base/notification_center.h"
+#include "media/media_player.h"
 #include "shell/parent_view_controller.h"
+#include "ui/application.h"
 
 namespace zanvio {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/picture_file.h"
+#include "media/picture_file.h"
 #include "tests/support/movie_fixture.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temporary_folder.h"

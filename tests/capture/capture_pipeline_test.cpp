@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "base/log.h"
+#include "camera/camera_device.h"
 #include "capture/capture_pipeline.h"
 #include "effects/effect_filter_combo.h"
 #include "effects/effects_manager.h"
-#include "platform/audio_player.h"
-#include "platform/camera_device.h"
-#include "platform/movie_source.h"
-#include "platform/log.h"
-#include "tests/capture/capture_test_support.h"
+#include "media/audio_player.h"
+#include "media/movie_source.h"
+#include "tests/support/capture_test_support.h"
 
 namespace zanvio {
 namespace {

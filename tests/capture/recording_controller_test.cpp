@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "base/log.h"
+#include "base/os.h"
+#include "camera/camera_device.h"
 #include "capture/capture_pipeline.h"
 #include "capture/recording_controller.h"
 #include "effects/effects_manager.h"
-#include "platform/camera_device.h"
-#include "platform/image_generator.h"
-#include "platform/log.h"
-#include "platform/media_asset.h"
-#include "platform/movie_writer.h"
-#include "platform/os.h"
-#include "tests/capture/capture_test_support.h"
+#include "media/image_generator.h"
+#include "media/media_asset.h"
+#include "media/movie_writer.h"
+#include "tests/support/capture_test_support.h"
 #include "tests/support/movie_fixture.h"
 
 namespace zanvio {

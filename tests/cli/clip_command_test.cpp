@@ -8,10 +8,10 @@
 #include <numbers>
 #include <optional>
 
-#include "platform/audio_file_reader.h"
-#include "platform/ffmpeg.h"
-#include "platform/media_asset.h"
-#include "platform/media_encoder.h"
+#include "media/audio_file_reader.h"
+#include "media/media_asset.h"
+#include "media/media_encoder.h"
+#include "media/media_error.h"
 #include "tests/support/gpu_reference.h"
 #include "tests/support/movie_fixture.h"
 #include "tests/support/run_program.h"
@@ -29,7 +29,7 @@ constexpr double kAacFrameSeconds = 1024.0 / kSampleRate;
 
 // One second of a still face, with a 440 Hz tone or silent.
 void writeInput(const fs::path& path, bool withTone) {
-    ffmpeg::quietLibraryMessages();
+    quietMediaLibraryMessages();
     MediaEncoder encoder(path, VideoTrackSettings{kSize.width, kSize.height, kFramesPerSecond},
                          withTone ? std::optional<AudioTrackSettings>(AudioTrackSettings{kSampleRate, 1})
                                   : std::nullopt);

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/picture_file.h"
+#include "media/picture_file.h"
 #include "tests/support/gpu_reference.h"
 #include "tests/support/run_program.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "distortions/coordinate_remaps.h"
-#include "effects/effects_manager.h"
-#include "effects/still_render.h"
-#include "platform/rotation.h"
+#include "tests/distortions/distortion_instance.h"
+#include "gpu/rotation.h"
+#include "gpu/still_render.h"
 #include "tests/support/gpu_reference.h"
 
 namespace zanvio {
@@ -161,7 +161,7 @@ class RemapReference : public ::testing::TestWithParam<std::string> {};
 TEST_P(RemapReference, MatchesCpuMapping) {
     const std::string& name = GetParam();
     const RgbaImage input = testing::smoothPattern(96, 160);
-    const auto filter = EffectsManager::getGPUFilterClassInstance(name);
+    const auto filter = makeDistortion(name);
     ASSERT_NE(filter, nullptr);
     const RgbaImage output = renderStill(input, filter, kNoRotation);
 
@@ -191,7 +191,7 @@ TEST(RemapCatalogue, EveryRemapHasAReference) {
 }
 
 std::shared_ptr<CoordinateRemap> remapNamed(const std::string& name) {
-    return std::dynamic_pointer_cast<CoordinateRemap>(EffectsManager::getGPUFilterClassInstance(name));
+    return std::dynamic_pointer_cast<CoordinateRemap>(makeDistortion(name));
 }
 
 TEST(RemapParameters, CentreFollowsTheRotationAndPixelSizeDoesNot) {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "distortions/face_point_distortions.h"
-#include "effects/effects_manager.h"
-#include "effects/still_render.h"
-#include "platform/rotation.h"
+#include "tests/distortions/distortion_instance.h"
+#include "gpu/rotation.h"
+#include "gpu/still_render.h"
 #include "tests/support/gpu_reference.h"
 
 namespace zanvio {
@@ -162,7 +162,7 @@ class FacePointReference : public ::testing::TestWithParam<std::tuple<std::strin
 TEST_P(FacePointReference, MatchesCpuMapping) {
     const auto& [name, rotation] = GetParam();
     const RgbaImage input = testing::smoothPattern(96, 160);
-    const auto filter = EffectsManager::getGPUFilterClassInstance(name);
+    const auto filter = makeDistortion(name);
     ASSERT_NE(filter, nullptr);
     const RgbaImage output = renderStill(input, filter, rotation);
 
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(FacePointDefaults, FacePointReference, ::testing::Value
                          });
 
 std::shared_ptr<FacePointDistortion> faceNamed(const std::string& name) {
-    return std::dynamic_pointer_cast<FacePointDistortion>(EffectsManager::getGPUFilterClassInstance(name));
+    return std::dynamic_pointer_cast<FacePointDistortion>(makeDistortion(name));
 }
 
 TEST(FacePointRotation, EveryPointIsReuploadedRotatedAndTheGettersKeepTheOriginals) {

@@ -4,12 +4,12 @@
 #include <fstream>
 #include <string>
 
+#include "base/os.h"
 #include "distortions/mesh_distortions.h"
 #include "distortions/mesh_table.h"
-#include "effects/effects_manager.h"
-#include "effects/still_render.h"
-#include "platform/os.h"
-#include "platform/rotation.h"
+#include "tests/distortions/distortion_instance.h"
+#include "gpu/rotation.h"
+#include "gpu/still_render.h"
 #include "tests/support/gpu_reference.h"
 #include "tools/mesh_character.h"
 
@@ -178,7 +178,7 @@ TEST(MeshGridOrder, EveryCellIsCutAlongTheSameDiagonal) {
 
 TEST(MeshDrawing, UndistortedMeshAtRotationTwoTurnsLikeAPlainFilter) {
     const RgbaImage input = testing::smoothPattern(96, 160);
-    const auto mesh = EffectsManager::getGPUFilterClassInstance("MugTriangularDrawingEffect");
+    const auto mesh = makeDistortion("MugTriangularDrawingEffect");
     ASSERT_NE(mesh, nullptr);
     const RgbaImage output = renderStill(input, mesh, kRotateRight);
     const auto comparison = testing::compareWithReference(
@@ -188,7 +188,7 @@ TEST(MeshDrawing, UndistortedMeshAtRotationTwoTurnsLikeAPlainFilter) {
 
 TEST(MeshDrawing, EveryOtherCodeIsDrawnAsCodeFive) {
     const RgbaImage input = testing::smoothPattern(96, 160);
-    const auto mesh = EffectsManager::getGPUFilterClassInstance("MugTriangularDrawingEffect");
+    const auto mesh = makeDistortion("MugTriangularDrawingEffect");
     const RgbaImage asFive = renderStill(input, mesh, kRotateRightFlipVertical);
     const RgbaImage asZero = renderStill(input, mesh, kNoRotation);
     // Code 0 does not swap the frame, but samples the input as code 5 does.
@@ -203,7 +203,7 @@ TEST(MeshDrawing, EveryOtherCodeIsDrawnAsCodeFive) {
 TEST(MeshDrawing, InwardBorderLeavesTransparentStripsThatTheZoomPushesOut) {
     const RgbaImage input = testing::smoothPattern(120, 200);
     const auto transparentPixels = [&](const char* name) {
-        const RgbaImage output = renderStill(input, EffectsManager::getGPUFilterClassInstance(name), kRotateRight);
+        const RgbaImage output = renderStill(input, makeDistortion(name), kRotateRight);
         int count = 0;
         for (size_t n = 3; n < output.pixels.size(); n += 4)
             count += output.pixels[n] == 0 ? 1 : 0;
@@ -218,7 +218,7 @@ TEST(MeshDrawing, InwardBorderLeavesTransparentStripsThatTheZoomPushesOut) {
 TEST(MeshBulge, MirrorsTheBrainDeformationNotThePicture) {
     const RgbaImage input = testing::smoothPattern(120, 200);
     const RgbaImage brain =
-        renderStill(input, EffectsManager::getGPUFilterClassInstance("MugBrainTriangularEffect"), kRotateRight);
+        renderStill(input, makeDistortion("MugBrainTriangularEffect"), kRotateRight);
     const RgbaImage bulge = renderStill(input, std::make_shared<MugBulgeEffect>(), kRotateRight);
     // Unmoved parts of the picture stay where they were; the brain's displacement at (x, y)
     // appears in the bulge at (x, 1 - y), mirrored vertically.

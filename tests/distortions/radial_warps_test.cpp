@@ -5,9 +5,9 @@
 #include <string>
 
 #include "distortions/radial_warps.h"
-#include "effects/effects_manager.h"
-#include "effects/still_render.h"
-#include "platform/rotation.h"
+#include "tests/distortions/distortion_instance.h"
+#include "gpu/rotation.h"
+#include "gpu/still_render.h"
 #include "tests/support/gpu_reference.h"
 
 namespace zanvio {
@@ -110,7 +110,7 @@ class RadialWarpReference : public ::testing::TestWithParam<std::tuple<std::stri
 TEST_P(RadialWarpReference, MatchesCpuMapping) {
     const auto& [name, rotation] = GetParam();
     const RgbaImage input = testing::smoothPattern(96, 160);
-    const auto filter = EffectsManager::getGPUFilterClassInstance(name);
+    const auto filter = makeDistortion(name);
     ASSERT_NE(filter, nullptr);
     const RgbaImage output = renderStill(input, filter, rotation);
     ASSERT_EQ(output.width, rotationSwapsWidthAndHeight(rotation) ? input.height : input.width);
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(EveryWarp, RadialWarpReference, ::testing::ValuesIn(eve
                          });
 
 TEST(RadialWarp, CentreFollowsTheInputRotation) {
-    auto fatMan = std::dynamic_pointer_cast<RadialWarp>(EffectsManager::getGPUFilterClassInstance("MugFatManEffect"));
+    auto fatMan = std::dynamic_pointer_cast<RadialWarp>(makeDistortion("MugFatManEffect"));
     ASSERT_NE(fatMan, nullptr);
     const int centre = fatMan->uniformLocation("center");
     EXPECT_EQ(fatMan->uploadedValue(centre), (std::vector<float>{0.5f, 0.7f}));
@@ -147,7 +147,7 @@ TEST(RadialWarp, CentreFollowsTheInputRotation) {
 }
 
 TEST(RadialWarp, UnreadParametersAreStoredWithoutEffect) {
-    auto tunnel = std::dynamic_pointer_cast<RadialWarp>(EffectsManager::getGPUFilterClassInstance("MugTunnelEffect"));
+    auto tunnel = std::dynamic_pointer_cast<RadialWarp>(makeDistortion("MugTunnelEffect"));
     ASSERT_NE(tunnel, nullptr);
     EXPECT_EQ(tunnel->uniformLocation("scale"), -1);
     tunnel->setScale(0.9);

@@ -4,9 +4,9 @@
 #include <set>
 
 #include "distortions/special_filters.h"
-#include "effects/still_render.h"
-#include "platform/picture_sources.h"
-#include "platform/rotation.h"
+#include "gpu/picture_sources.h"
+#include "gpu/rotation.h"
+#include "gpu/still_render.h"
 #include "tests/support/gpu_reference.h"
 
 namespace zanvio {

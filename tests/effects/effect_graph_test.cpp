@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "base/log.h"
+#include "base/os.h"
 #include "distortions/radial_warps.h"
 #include "effects/effect_filter_combo.h"
 #include "effects/effects_manager.h"
 #include "effects/filter_glowing_edges.h"
-#include "effects/still_render.h"
-#include "platform/blend_filters.h"
-#include "platform/brightness_filter.h"
-#include "platform/colour_lookup_filter.h"
-#include "platform/log.h"
-#include "platform/movie_source.h"
-#include "platform/os.h"
-#include "platform/picture_sources.h"
+#include "gpu/filters/blend_filters.h"
+#include "gpu/filters/brightness_filter.h"
+#include "gpu/filters/colour_lookup_filter.h"
+#include "gpu/picture_sources.h"
+#include "gpu/still_render.h"
+#include "media/movie_source.h"
 #include "tests/support/lookup_fixture.h"
 #include "tests/support/movie_fixture.h"
 

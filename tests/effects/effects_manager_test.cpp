@@ -4,8 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include "base/os.h"
 #include "effects/effects_manager.h"
-#include "platform/os.h"
 
 namespace zanvio {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "effects/effects_manager.h"
 #include "effects/filter_glowing_edges.h"
-#include "effects/still_render.h"
+#include "gpu/still_render.h"
 
 namespace zanvio {
 namespace {

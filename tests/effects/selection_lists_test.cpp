@@ -2,10 +2,10 @@
 
 #include <fstream>
 
+#include "base/os.h"
 #include "effects/effects_manager.h"
 #include "effects/selection_lists.h"
-#include "platform/os.h"
-#include "platform/shader_filter.h"
+#include "gpu/shader_filter.h"
 #include "tests/support/movie_fixture.h"
 
 namespace zanvio {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/media_asset.h"
-#include "platform/os.h"
-#include "platform/picture_file.h"
+#include "base/os.h"
+#include "media/media_asset.h"
+#include "media/picture_file.h"
 
 namespace zanvio {
 namespace {

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/picture_file.h"
+#include "base/os.h"
+#include "media/picture_file.h"
 #include "tests/support/gpu_reference.h"
 #include "tests/support/movie_fixture.h"
 #include "tests/support/run_program.h"
-#include "platform/os.h"
 
 namespace zanvio {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <fstream>
 
+#include "base/log.h"
+#include "base/notification_center.h"
+#include "base/os.h"
 #include "library/video_library.h"
-#include "platform/log.h"
-#include "platform/notification_center.h"
-#include "platform/os.h"
 #include "tests/support/movie_fixture.h"
 
 namespace zanvio {

@@ -4,12 +4,12 @@
 
 #include <fstream>
 
-#include "platform/image_generator.h"
-#include "platform/media_asset.h"
-#include "platform/os.h"
-#include "platform/text_picture.h"
-#include "tests/capture/capture_test_support.h"
-#include "tests/platform/media_test_support.h"
+#include "base/os.h"
+#include "media/image_generator.h"
+#include "media/media_asset.h"
+#include "media/text_picture.h"
+#include "tests/support/capture_test_support.h"
+#include "tests/media/media_test_support.h"
 
 namespace zanvio {
 namespace {

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/os.h"
-#include "platform/property_list.h"
+#include "base/os.h"
+#include "base/property_list.h"
 #include "tests/support/temporary_folder.h"
 
 namespace zanvio {

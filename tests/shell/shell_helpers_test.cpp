@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/application.h"
 #include "shell/device.h"
 #include "shell/extension_bundle.h"
 #include "shell/parent_view_controller.h"
 #include "tests/support/screen_environment.h"
+#include "ui/application.h"
 
 namespace zanvio {
 namespace {

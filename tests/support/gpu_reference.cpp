@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/rotation.h"
+#include "gpu/rotation.h"
 
 namespace zanvio::testing {
 

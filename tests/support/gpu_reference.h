@@ -3,8 +3,8 @@
 #include <array>
 #include <functional>
 
-#include "platform/geometry.h"
-#include "platform/picture_file.h"
+#include "base/geometry.h"
+#include "media/picture_file.h"
 
 namespace zanvio::testing {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <functional>
 
-#include "platform/picture_file.h"
+#include "media/picture_file.h"
 
 namespace zanvio::testing {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/media_encoder.h"
+#include "media/media_encoder.h"
 
 namespace zanvio::testing {
 
@@ -17,7 +17,7 @@ int numberedFrameIndex(int level) {
 }
 
 void writeNumberedMovie(const std::filesystem::path& path, int frames, int framesPerSecond, ImageSize size) {
-    av_log_set_level(AV_LOG_ERROR);
+    quietMediaLibraryMessages();
     VideoTrackSettings settings;
     settings.width = size.width;
     settings.height = size.height;

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/geometry.h"
+#include "base/geometry.h"
 #include "tests/support/temporary_folder.h"
 
 namespace zanvio::testing {

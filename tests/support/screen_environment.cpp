@@ -1,11 +1,11 @@
 #include "tests/support/screen_environment.h"
 
-#include "platform/capture_permissions.h"
-#include "platform/photo_library.h"
-#include "platform/ui/application.h"
+#include "services/capture_permissions.h"
+#include "services/photo_library.h"
 #include "shell/device.h"
 #include "shell/user_defaults.h"
 #include "tests/support/movie_fixture.h"
+#include "ui/application.h"
 
 namespace zanvio::testing {
 

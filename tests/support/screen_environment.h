@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/os.h"
-#include "platform/ui/alert_controller.h"
-#include "tests/capture/capture_test_support.h"
+#include "base/os.h"
+#include "tests/support/capture_test_support.h"
 #include "tests/support/temporary_folder.h"
+#include "ui/alert_controller.h"
 
 namespace zanvio::testing {
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "effects/effects_manager.h"
-#include "platform/log.h"
-#include "platform/main_queue.h"
-#include "platform/os.h"
-#include "tests/platform/audio_test_support.h"
+#include "base/log.h"
+#include "base/main_queue.h"
+#include "base/os.h"
+#include "tests/support/audio_test_support.h"
 #include "voice/voice_changer.h"
+#include "voice/voice_presets.h"
 
 namespace zanvio {
 namespace {
@@ -122,12 +122,12 @@ TEST(VoicePreview, SampleURLComesFromTheResourcePathAsURLText) {
     }
 }
 
-TEST(VoicePreview, EveryCatalogueVoiceHasASpokenSample) {
-    for (const auto& voice : EffectsManager::instance().audioEffects()) {
-        const auto url = VoiceChanger::previewFileURL(voice->name);
-        ASSERT_TRUE(url) << voice->name;
+TEST(VoicePreview, EveryVoiceHasASpokenSample) {
+    for (const VoicePreset& voice : voicePresets()) {
+        const auto url = VoiceChanger::previewFileURL(voice.name);
+        ASSERT_TRUE(url) << voice.name;
         const AudioFileReader sample(*url);
-        EXPECT_GT(sample.length(), sample.processingFormat().sampleRate) << voice->name << ": at least a second";
+        EXPECT_GT(sample.length(), sample.processingFormat().sampleRate) << voice.name << ": at least a second";
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "tests/platform/audio_test_support.h"
+#include "tests/support/audio_test_support.h"
 #include "tests/support/run_program.h"
 
 namespace zanvio {

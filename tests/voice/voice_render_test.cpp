@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/audio_mixer_node.h"
-#include "platform/log.h"
-#include "tests/platform/audio_test_support.h"
+#include "audio/audio_mixer_node.h"
+#include "base/log.h"
+#include "tests/support/audio_test_support.h"
 #include "voice/voice_presets.h"
 #include "voice/voice_render.h"
 

@@ -1,0 +1,118 @@
+#include "base/atomic_file.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace zanvio {
+
+void writeFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    std::string hiddenName = ".";
+    hiddenName += path.filename().string();
+    hiddenName += ".XXXXXX";
+    std::string temporary = (folder / hiddenName).string();
+    const int descriptor = mkstemp(temporary.data());
+    if (descriptor < 0) {
+        throw FileWriteError("cannot write " + path.string() + ": " + std::strerror(errno));
+    }
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            const std::string reason = std::strerror(errno);
+            ::close(descriptor);
+            ::unlink(temporary.c_str());
+            throw FileWriteError("cannot write " + path.string() + ": " + reason);
+        }
+        written += static_cast<size_t>(count);
+    }
+    fchmod(descriptor, 0644);
+    if (::close(descriptor) != 0 || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        const std::string reason = std::strerror(errno);
+        ::unlink(temporary.c_str());
+        throw FileWriteError("cannot write " + path.string() + ": " + reason);
+    }
+}
+
+namespace {
+
+// Gives temporary the name target unless something already has it.
+bool claimName(const std::string& temporary, const std::filesystem::path& target) {
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno == EEXIST) {
+        return false;
+    }
+    // Folders that cannot rename without replacing: a hard link fails just the same on a taken name.
+    if (::link(temporary.c_str(), target.c_str()) == 0) {
+        ::unlink(temporary.c_str());
+        return true;
+    }
+    if (errno == EEXIST) {
+        return false;
+    }
+    throw FileWriteError("cannot save into " + target.parent_path().string() + ": " + std::strerror(errno));
+}
+
+}  // namespace
+
+std::filesystem::path copyFileUnderFreshName(const std::filesystem::path& source, const std::filesystem::path& folder,
+                                             const std::filesystem::path& name) {
+    namespace fs = std::filesystem;
+    // Only a plain name: the copy stays inside the folder.
+    const fs::path targetName = name.empty() ? source.filename() : name.filename();
+    std::error_code error;
+    if (!fs::is_regular_file(source, error)) {
+        throw FileWriteError("the file " + source.filename().string() + " does not exist");
+    }
+    fs::create_directories(folder, error);
+    if (error || !fs::is_directory(folder)) {
+        throw FileWriteError("cannot create the folder " + folder.string() + ": " +
+                             (error ? error.message() : std::string("a file has that name")));
+    }
+    std::string hiddenName = ".";
+    hiddenName += targetName.string();
+    hiddenName += ".XXXXXX";
+    std::string temporary = (folder / hiddenName).string();
+    const int descriptor = mkstemp(temporary.data());
+    if (descriptor < 0) {
+        throw FileWriteError("cannot save into " + folder.string() + ": " + std::strerror(errno));
+    }
+    ::close(descriptor);
+    fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, error);
+    if (error) {
+        ::unlink(temporary.c_str());
+        throw FileWriteError("cannot copy " + source.filename().string() + " into " + folder.string() + ": " +
+                             error.message());
+    }
+    ::chmod(temporary.c_str(), 0644);  // the copy took the source's mode; a saved video is the user's to share
+    const std::string stem = targetName.stem().string();
+    const std::string extension = targetName.extension().string();
+    for (int number = 1; number < 100000; ++number) {
+        const fs::path target =
+            folder / (number == 1 ? stem + extension : stem + " " + std::to_string(number) + extension);
+        try {
+            if (claimName(temporary, target)) {
+                return target;
+            }
+        } catch (...) {
+            ::unlink(temporary.c_str());
+            throw;
+        }
+    }
+    ::unlink(temporary.c_str());
+    throw FileWriteError("no free name for " + source.filename().string() + " in " + folder.string());
+}
+
+}  // namespace zanvio

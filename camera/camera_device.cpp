@@ -1,0 +1,139 @@
+#include "camera/camera_device.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "camera/camera_factory.h"
+
+namespace zanvio {
+namespace {
+
+std::mutex& registryMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<std::string, std::weak_ptr<CameraDevice>>& openDevices() {
+    static std::map<std::string, std::weak_ptr<CameraDevice>> devices;
+    return devices;
+}
+
+std::string& defaultName() {
+    static std::string name = "demo";
+    return name;
+}
+
+}  // namespace
+
+CameraDevice::~CameraDevice() = default;
+
+void CameraDevice::stopCapture() {
+    stopping_ = true;
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
+CameraDevice::Subscription CameraDevice::subscribe(FrameHandler frames, SoundHandler sound) {
+    std::lock_guard lock(mutex_);
+    const Subscription subscription = nextSubscription_++;
+    subscribers_[subscription] = std::make_shared<Subscriber>(Subscriber{std::move(frames), std::move(sound)});
+    if (!thread_.joinable()) {
+        stopping_ = false;
+        start_ = std::chrono::steady_clock::now();
+        thread_ = std::thread([this] { capture(); });
+    }
+    return subscription;
+}
+
+void CameraDevice::unsubscribe(Subscription subscription) {
+    std::lock_guard lock(mutex_);
+    subscribers_.erase(subscription);
+}
+
+double CameraDevice::clockSeconds() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+bool CameraDevice::sleepUntil(double seconds) const {
+    // Short naps, so a stop request is seen quickly.
+    while (!stopRequested()) {
+        const double remaining = seconds - clockSeconds();
+        if (remaining <= 0) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::duration<double>(std::min(remaining, 0.02)));
+    }
+    return false;
+}
+
+void CameraDevice::deliverFrame(const std::shared_ptr<const RgbaImage>& frame, MediaTime time) {
+    std::vector<std::shared_ptr<Subscriber>> subscribers;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [id, subscriber] : subscribers_) {
+            subscribers.push_back(subscriber);
+        }
+    }
+    for (const auto& subscriber : subscribers) {
+        subscriber->frames(frame, time);
+    }
+}
+
+void CameraDevice::deliverSound(std::span<const float> interleaved, int sampleRate, int channels, MediaTime time) {
+    std::vector<std::shared_ptr<Subscriber>> subscribers;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [id, subscriber] : subscribers_) {
+            subscribers.push_back(subscriber);
+        }
+    }
+    for (const auto& subscriber : subscribers) {
+        if (subscriber->sound) {
+            subscriber->sound(interleaved, sampleRate, channels, time);
+        }
+    }
+}
+
+std::shared_ptr<CameraDevice> CameraDevice::open(const std::string& name) {
+    std::lock_guard lock(registryMutex());
+    auto& slot = openDevices()[name];
+    if (auto device = slot.lock()) {
+        return device;
+    }
+    // The last holder may let go inside a frame handler, on the capture thread itself, which
+    // cannot wait for its own end: the device is then deleted from another thread.
+    std::shared_ptr<CameraDevice> device(makeCameraDevice(name).release(), [](CameraDevice* gone) {
+        if (gone->thread_.get_id() == std::this_thread::get_id()) {
+            std::thread([gone] { delete gone; }).detach();
+        } else {
+            delete gone;
+        }
+    });
+    slot = device;
+    return device;
+}
+
+void CameraDevice::setDefaultDeviceName(const std::string& name) {
+    std::lock_guard lock(registryMutex());
+    defaultName() = name;
+}
+
+std::string CameraDevice::defaultDeviceName() {
+    std::lock_guard lock(registryMutex());
+    return defaultName();
+}
+
+RgbaImage landscapeBufferFromUpright(const RgbaImage& upright) {
+    // Landscape pixel (i, j) shows upright pixel (W - 1 - j, i).
+    RgbaImage landscape(upright.height, upright.width);
+    for (int j = 0; j < landscape.height; ++j) {
+        for (int i = 0; i < landscape.width; ++i) {
+            std::memcpy(landscape.pixel(i, j), upright.pixel(upright.width - 1 - j, i), 4);
+        }
+    }
+    return landscape;
+}
+
+}  // namespace zanvio

@@ -1,0 +1,22 @@
+#include "camera/camera_factory.h"
+
+#include "camera/demo_camera_device.h"
+#include "camera/pattern_camera_device.h"
+#include "camera/v4l2_camera_device.h"
+
+namespace zanvio {
+
+std::unique_ptr<CameraDevice> makeCameraDevice(const std::string& name) {
+    if (name == "demo") {
+        return std::make_unique<DemoCameraDevice>();
+    }
+    if (name == "pattern") {
+        return std::make_unique<PatternCameraDevice>();
+    }
+    if (name.starts_with("v4l2:")) {
+        return std::make_unique<V4l2CameraDevice>(name.substr(5));
+    }
+    throw CameraError("unknown camera '" + name + "' (demo, pattern or v4l2:DEVICE)");
+}
+
+}  // namespace zanvio

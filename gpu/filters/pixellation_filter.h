@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "gpu/shader_filter.h"
+
+namespace zanvio {
+
+// A base for cell-based looks: the shader gets `fractionalWidthOfPixel`, the cell width as a
+// fraction of the frame width (never below one pixel), and `aspectRatio`, the input picture's
+// height over its width in the input's own orientation.
+class PixellationFilter : public ShaderFilter {
+public:
+    explicit PixellationFilter(const std::string& fragmentShader);
+
+    void setFractionalWidthOfPixel(double width);
+    double fractionalWidthOfPixel() const { return fractionalWidth_; }
+
+protected:
+    void setupFilterForSize(ImageSize outputSize) override;
+
+private:
+    void uploadCellWidth(int frameWidth);
+
+    int widthUniform_;
+    int aspectUniform_;
+    double fractionalWidth_ = 0.0;
+};
+
+}  // namespace zanvio

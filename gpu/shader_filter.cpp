@@ -1,0 +1,207 @@
+#include "gpu/shader_filter.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "gpu/processing_queue.h"
+
+namespace zanvio {
+
+const char* const ShaderFilter::kDefaultVertexShader = R"(
+attribute vec4 position;
+attribute vec4 inputTextureCoordinate;
+varying vec2 textureCoordinate;
+void main() {
+    gl_Position = position;
+    textureCoordinate = inputTextureCoordinate.xy;
+}
+)";
+
+const char* const ShaderFilter::kPassthroughFragmentShader = R"(
+precision highp float;
+varying highp vec2 textureCoordinate;
+uniform sampler2D inputImageTexture;
+void main() {
+    gl_FragColor = texture2D(inputImageTexture, textureCoordinate);
+}
+)";
+
+namespace {
+enum UniformKind { kFloat1 = 1, kFloat2 = 2, kMatrix3 = 9 };
+}
+
+// Remembered uniform values. Owned jointly by the filter and its queued uploads, and only touched
+// on the processing queue.
+struct ShaderFilter::UniformState {
+    struct Value {
+        int kind;
+        std::array<float, 9> values;
+    };
+    std::map<int, Value> values;
+};
+
+ShaderFilter::ShaderFilter(const std::string& fragmentShader) : ShaderFilter(kDefaultVertexShader, fragmentShader) {}
+
+ShaderFilter::ShaderFilter(const std::string& vertexShader, const std::string& fragmentShader)
+    : uniforms_(std::make_shared<UniformState>()) {
+    ProcessingQueue::shared().runSync([&] {
+        program_ = GlProgram::shared(vertexShader, fragmentShader);
+        if (!program_->isValid()) {
+            return;
+        }
+        positionAttribute_ = program_->attribute("position");
+        textureCoordinateAttribute_ = program_->attribute("inputTextureCoordinate");
+        inputTextureUniform_ = program_->uniform("inputImageTexture");
+        for (const std::string& name : program_->activeUniformNames()) {
+            locations_[name] = program_->uniform(name.c_str());
+        }
+    });
+}
+
+ShaderFilter::~ShaderFilter() = default;
+
+bool ShaderFilter::isValid() const {
+    return program_ && program_->isValid();
+}
+
+int ShaderFilter::uniformLocation(const char* name) const {
+    const auto found = locations_.find(name);
+    return found == locations_.end() ? -1 : found->second;
+}
+
+void ShaderFilter::queueUpload(int location, int kind, const float* values, int count) {
+    if (location < 0) {
+        return;
+    }
+    UniformState::Value value{kind, {}};
+    std::memcpy(value.values.data(), values, sizeof(float) * static_cast<size_t>(count));
+    ProcessingQueue::shared().runAsync([state = uniforms_, location, value] { state->values[location] = value; });
+}
+
+void ShaderFilter::setFloat(int location, float value) {
+    queueUpload(location, kFloat1, &value, 1);
+}
+
+void ShaderFilter::setPoint(int location, Point point) {
+    const float values[2] = {static_cast<float>(point.x), static_cast<float>(point.y)};
+    queueUpload(location, kFloat2, values, 2);
+}
+
+void ShaderFilter::setSize(int location, SizeF size) {
+    const float values[2] = {static_cast<float>(size.width), static_cast<float>(size.height)};
+    queueUpload(location, kFloat2, values, 2);
+}
+
+void ShaderFilter::setMatrix3(int location, const Matrix3& matrix) {
+    queueUpload(location, kMatrix3, matrix.values.data(), 9);
+}
+
+std::vector<float> ShaderFilter::uploadedValue(int location) const {
+    std::vector<float> result;
+    ProcessingQueue::shared().runSync([&] {
+        const auto found = uniforms_->values.find(location);
+        if (found != uniforms_->values.end()) {
+            result.assign(found->second.values.begin(), found->second.values.begin() + found->second.kind);
+        }
+    });
+    return result;
+}
+
+void ShaderFilter::applyUniforms() {
+    for (const auto& [location, value] : uniforms_->values) {
+        switch (value.kind) {
+            case kFloat1: glUniform1f(location, value.values[0]); break;
+            case kFloat2: glUniform2f(location, value.values[0], value.values[1]); break;
+            case kMatrix3: glUniformMatrix3fv(location, 1, GL_FALSE, value.values.data()); break;
+            default: break;
+        }
+    }
+}
+
+void ShaderFilter::forceProcessingAtSize(ImageSize size) {
+    ProcessingQueue::shared().runSync([&] { forcedSize_ = size; });
+}
+
+ImageSize ShaderFilter::outputFrameSize() const {
+    if (!forcedSize_.empty()) {
+        return forcedSize_;
+    }
+    return rotationSwapsWidthAndHeight(inputRotation_) ? ImageSize{inputSize_.height, inputSize_.width} : inputSize_;
+}
+
+void ShaderFilter::setBackgroundColor(float red, float green, float blue, float alpha) {
+    background_ = {red, green, blue, alpha};
+}
+
+void ShaderFilter::setInputSize(ImageSize size, int /*index*/) {
+    inputSize_ = size;
+}
+
+void ShaderFilter::setInputFramebuffer(FramebufferPtr framebuffer, int /*index*/) {
+    inputFramebuffer_ = std::move(framebuffer);
+}
+
+void ShaderFilter::setInputRotation(int code, int /*index*/) {
+    inputRotation_ = code;
+}
+
+const QuadCoordinates& ShaderFilter::textureCoordinatesFor(int code) const {
+    return textureCoordinatesForRotation(code);
+}
+
+void ShaderFilter::setupFilterForSize(ImageSize /*outputSize*/) {}
+
+void ShaderFilter::newFrameReady(MediaTime time, int /*index*/) {
+    renderToTexture(kFullFrameQuad.data(), textureCoordinatesFor(inputRotation_).data(), 4, DrawMode::triangleStrip);
+    informTargetsAboutNewFrame(time);
+}
+
+void ShaderFilter::prepareProgram() {
+    program_->use();
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, inputFramebuffer_->texture());
+    glUniform1i(inputTextureUniform_, 2);
+    applyUniforms();
+}
+
+void ShaderFilter::renderToTexture(const float* positions, const float* textureCoordinates, int vertexCount,
+                                   DrawMode mode) {
+    if (!inputFramebuffer_ || !isValid()) {
+        inputFramebuffer_.reset();
+        outputFramebuffer_.reset();
+        return;
+    }
+    const ImageSize size = outputFrameSize();
+    if (size != preparedSize_) {
+        preparedSize_ = size;
+        setupFilterForSize(size);
+    }
+    outputFramebuffer_ = FramebufferCache::shared().fetch(size);
+    outputFramebuffer_->activate();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glClearColor(background_[0], background_[1], background_[2], background_[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+    prepareProgram();
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glEnableVertexAttribArray(static_cast<GLuint>(positionAttribute_));
+    glEnableVertexAttribArray(static_cast<GLuint>(textureCoordinateAttribute_));
+    glVertexAttribPointer(static_cast<GLuint>(positionAttribute_), 2, GL_FLOAT, GL_FALSE, 0, positions);
+    glVertexAttribPointer(static_cast<GLuint>(textureCoordinateAttribute_), 2, GL_FLOAT, GL_FALSE, 0,
+                          textureCoordinates);
+    glDrawArrays(mode == DrawMode::triangles ? GL_TRIANGLES : GL_TRIANGLE_STRIP, 0, vertexCount);
+    inputFramebuffer_.reset();
+}
+
+void ShaderFilter::informTargetsAboutNewFrame(MediaTime time) {
+    if (!outputFramebuffer_) {
+        return;
+    }
+    sendFrame(outputFramebuffer_, time);
+    outputFramebuffer_.reset();
+}
+
+}  // namespace zanvio

@@ -1,0 +1,311 @@
+#include "media/media_encoder.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+}
+
+namespace zanvio {
+namespace {
+
+// Video timestamps count in 1/90000 s, fine enough for any camera clock and every common rate.
+constexpr AVRational kVideoTimeBase{1, 90000};
+
+ffmpeg::OutputFormat createContainer(const std::filesystem::path& path, const std::filesystem::path& temporary) {
+    const AVOutputFormat* format = av_guess_format(nullptr, path.filename().c_str(), nullptr);
+    if (!format) {
+        throw ffmpeg::MediaError("no container for " + path.string());
+    }
+    AVFormatContext* raw = nullptr;
+    ffmpeg::check(avformat_alloc_output_context2(&raw, format, nullptr, temporary.c_str()),
+                  "cannot create " + path.string());
+    return ffmpeg::OutputFormat(raw);
+}
+
+std::filesystem::path reserveTemporary(const std::filesystem::path& path) {
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    // The extension stays last: some muxers check it.
+    const std::string extension = path.extension().string();
+    std::string hidden = ".";
+    hidden += path.stem().string();
+    hidden += "-XXXXXX";
+    hidden += extension;
+    std::string name = (folder / hidden).string();
+    const int descriptor = mkstemps(name.data(), static_cast<int>(extension.size()));
+    if (descriptor < 0) {
+        throw ffmpeg::MediaError("cannot write " + path.string());
+    }
+    ::close(descriptor);
+    return name;
+}
+
+ffmpeg::CodecContext createEncoder(const AVCodec* codec, const AVFormatContext& container) {
+    ffmpeg::CodecContext context(avcodec_alloc_context3(codec));
+    if (!context) {
+        throw ffmpeg::MediaError("out of memory for an encoder");
+    }
+    if (container.oformat->flags & AVFMT_GLOBALHEADER) {
+        context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    }
+    return context;
+}
+
+}  // namespace
+
+MediaEncoder::MediaEncoder(std::filesystem::path path, std::optional<VideoTrackSettings> video,
+                           std::optional<AudioTrackSettings> audio)
+    : MediaEncoder(std::move(path), std::move(video),
+                   audio ? std::vector<AudioTrackSettings>{*audio} : std::vector<AudioTrackSettings>{}) {}
+
+MediaEncoder::MediaEncoder(std::filesystem::path path, std::optional<VideoTrackSettings> video,
+                           std::vector<AudioTrackSettings> audioTracks)
+    : path_(std::move(path)) {
+    if (!video && audioTracks.empty()) {
+        throw ffmpeg::MediaError("nothing to encode into " + path_.string());
+    }
+    temporary_ = reserveTemporary(path_);
+    try {
+        container_ = createContainer(path_, temporary_);
+        packet_ = ffmpeg::allocatePacket();
+        if (video) {
+            openVideo(*video);
+        }
+        for (const AudioTrackSettings& audio : audioTracks) {
+            openAudio(audio);
+        }
+        ffmpeg::check(avio_open(&container_->pb, temporary_.c_str(), AVIO_FLAG_WRITE), "cannot write " + path_.string());
+        AVDictionary* options = nullptr;
+        av_dict_set(&options, "movflags", "+faststart", 0);  // players start without reading the tail
+        const int result = avformat_write_header(container_.get(), &options);
+        av_dict_free(&options);
+        ffmpeg::check(result, "cannot start " + path_.string());
+    } catch (...) {
+        discardTemporary();
+        throw;
+    }
+}
+
+MediaEncoder::~MediaEncoder() {
+    if (!finished_) {
+        discardTemporary();
+    }
+}
+
+void MediaEncoder::discardTemporary() {
+    container_.reset();  // closes the file before it goes
+    std::error_code ignored;
+    std::filesystem::remove(temporary_, ignored);
+}
+
+void MediaEncoder::openVideo(const VideoTrackSettings& settings) {
+    if (settings.width <= 0 || settings.height <= 0 || settings.width % 2 || settings.height % 2 ||
+        settings.framesPerSecond <= 0) {
+        throw ffmpeg::MediaError("unusable video size or rate for " + path_.string());
+    }
+    const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
+    if (!codec) {
+        throw ffmpeg::MediaError("the FFmpeg libraries were built without libx264");
+    }
+    if (container_->oformat->video_codec == AV_CODEC_ID_NONE) {
+        throw ffmpeg::MediaError(path_.filename().string() + " cannot hold a picture track");
+    }
+    video_.codec = createEncoder(codec, *container_);
+    AVCodecContext& context = *video_.codec;
+    context.width = settings.width;
+    context.height = settings.height;
+    context.pix_fmt = AV_PIX_FMT_YUV420P;
+    context.time_base = kVideoTimeBase;
+    context.framerate = AVRational{settings.framesPerSecond, 1};
+    context.gop_size = std::max(1, static_cast<int>(settings.keyframeSeconds * settings.framesPerSecond));
+    // Studio-range BT.601, tagged, so every decoder turns it back into the same colours.
+    context.color_range = AVCOL_RANGE_MPEG;
+    context.colorspace = AVCOL_SPC_SMPTE170M;
+    context.color_primaries = AVCOL_PRI_SMPTE170M;
+    context.color_trc = AVCOL_TRC_SMPTE170M;
+    av_opt_set(context.priv_data, "preset", settings.preset.c_str(), 0);
+    av_opt_set_double(context.priv_data, "crf", settings.quality, 0);
+    ffmpeg::check(avcodec_open2(&context, codec, nullptr), "cannot open the H.264 encoder");
+
+    video_.stream = avformat_new_stream(container_.get(), nullptr);
+    if (!video_.stream) {
+        throw ffmpeg::MediaError("out of memory for a stream");
+    }
+    video_.stream->time_base = kVideoTimeBase;
+    video_.stream->avg_frame_rate = context.framerate;
+    ffmpeg::check(avcodec_parameters_from_context(video_.stream->codecpar, &context), "cannot describe video");
+
+    videoFrame_ = ffmpeg::allocateFrame();
+    videoFrame_->width = settings.width;
+    videoFrame_->height = settings.height;
+    videoFrame_->format = AV_PIX_FMT_YUV420P;
+    ffmpeg::check(av_frame_get_buffer(videoFrame_.get(), 0), "cannot allocate a video frame");
+    scaler_.reset(sws_getContext(settings.width, settings.height, AV_PIX_FMT_RGBA, settings.width, settings.height,
+                                 AV_PIX_FMT_YUV420P, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, nullptr,
+                                 nullptr, nullptr));
+    if (!scaler_) {
+        throw ffmpeg::MediaError("cannot convert RGBA to YUV");
+    }
+}
+
+void MediaEncoder::openAudio(const AudioTrackSettings& settings) {
+    if (settings.sampleRate <= 0 || settings.channels <= 0 || settings.channels > 8) {
+        throw ffmpeg::MediaError("unusable sound format for " + path_.string());
+    }
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    if (!codec) {
+        throw ffmpeg::MediaError("no AAC encoder");
+    }
+    AudioTrack& audio = audio_.emplace_back();
+    audio.track.codec = createEncoder(codec, *container_);
+    AVCodecContext& context = *audio.track.codec;
+    context.sample_fmt = AV_SAMPLE_FMT_FLTP;
+    context.sample_rate = settings.sampleRate;
+    context.bit_rate = settings.bitRate;
+    context.time_base = AVRational{1, settings.sampleRate};
+    av_channel_layout_default(&context.ch_layout, settings.channels);
+    ffmpeg::check(avcodec_open2(&context, codec, nullptr), "cannot open the AAC encoder");
+
+    audio.track.stream = avformat_new_stream(container_.get(), nullptr);
+    if (!audio.track.stream) {
+        throw ffmpeg::MediaError("out of memory for a stream");
+    }
+    audio.track.stream->time_base = context.time_base;
+    ffmpeg::check(avcodec_parameters_from_context(audio.track.stream->codecpar, &context), "cannot describe sound");
+
+    audio.frame = ffmpeg::allocateFrame();
+    audio.frame->format = AV_SAMPLE_FMT_FLTP;
+    audio.frame->nb_samples = context.frame_size;
+    audio.frame->sample_rate = settings.sampleRate;
+    ffmpeg::check(av_channel_layout_copy(&audio.frame->ch_layout, &context.ch_layout), "cannot set channels");
+    ffmpeg::check(av_frame_get_buffer(audio.frame.get(), 0), "cannot allocate a sound frame");
+}
+
+MediaEncoder::AudioTrack& MediaEncoder::audioTrack(size_t track) {
+    if (track >= audio_.size()) {
+        throw ffmpeg::MediaError(path_.filename().string() + " has no sound track " + std::to_string(track));
+    }
+    requireOpen(audio_[track].track, "sound");
+    return audio_[track];
+}
+
+
+void MediaEncoder::writeVideoFrame(const RgbaImage& frame) {
+    requireOpen(video_, "pictures");
+    const int64_t pts = av_rescale_q(framesWritten_, av_inv_q(video_.codec->framerate), kVideoTimeBase);
+    encodeVideo(frame, std::max(pts, lastVideoPts_ + 1));
+}
+
+bool MediaEncoder::writeVideoFrame(const RgbaImage& frame, MediaTime time) {
+    requireOpen(video_, "pictures");
+    const int64_t pts = av_rescale_q(time.value, AVRational{1, time.timescale}, kVideoTimeBase);
+    if (pts <= lastVideoPts_) {
+        return false;
+    }
+    encodeVideo(frame, pts);
+    return true;
+}
+
+void MediaEncoder::requireOpen(const Track& track, const char* what) const {
+    if (!track.codec || finished_) {
+        throw ffmpeg::MediaError(path_.filename().string() + " takes no more " + what);
+    }
+}
+
+void MediaEncoder::encodeVideo(const RgbaImage& frame, int64_t pts) {
+    if (frame.width != video_.codec->width || frame.height != video_.codec->height) {
+        throw ffmpeg::MediaError("picture size differs from the track of " + path_.filename().string());
+    }
+    ffmpeg::check(av_frame_make_writable(videoFrame_.get()), "cannot reuse a video frame");
+    const uint8_t* source[1] = {frame.pixels.data()};
+    const int strides[1] = {frame.width * 4};
+    sws_scale(scaler_.get(), source, strides, 0, frame.height, videoFrame_->data, videoFrame_->linesize);
+    videoFrame_->pts = pts;
+    drain(video_, videoFrame_.get());
+    lastVideoPts_ = pts;
+    ++framesWritten_;
+}
+
+void MediaEncoder::writeAudio(size_t track, std::span<const float> interleaved) {
+    AudioTrack& audio = audioTrack(track);
+    const AVCodecContext& codec = *audio.track.codec;
+    const size_t frameSamples = static_cast<size_t>(codec.frame_size * codec.ch_layout.nb_channels);
+    std::vector<float>& pending = audio.pendingSamples;
+    pending.insert(pending.end(), interleaved.begin(), interleaved.end());
+    size_t offset = 0;
+    for (; pending.size() - offset >= frameSamples; offset += frameSamples) {
+        encodeAudioFrame(audio, pending.data() + offset, codec.frame_size);
+    }
+    pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+void MediaEncoder::encodeAudioFrame(AudioTrack& audio, const float* interleaved, int sampleCount) {
+    AVFrame& frame = *audio.frame;
+    const AVCodecContext& codec = *audio.track.codec;
+    ffmpeg::check(av_frame_make_writable(&frame), "cannot reuse a sound frame");
+    const int channels = codec.ch_layout.nb_channels;
+    // A short last frame is padded with silence unless the encoder takes it as it is.
+    const bool mayShorten = codec.codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME;
+    frame.nb_samples = mayShorten ? sampleCount : codec.frame_size;
+    for (int channel = 0; channel < channels; ++channel) {
+        auto* plane = reinterpret_cast<float*>(frame.data[channel]);
+        for (int i = 0; i < frame.nb_samples; ++i) {
+            plane[i] = i < sampleCount ? interleaved[i * channels + channel] : 0.0f;
+        }
+    }
+    frame.pts = audio.samplesEncoded;
+    audio.samplesEncoded += frame.nb_samples;
+    drain(audio.track, &frame);
+}
+
+void MediaEncoder::drain(Track& track, const AVFrame* frame) {
+    ffmpeg::check(avcodec_send_frame(track.codec.get(), frame), "cannot encode " + path_.filename().string());
+    while (true) {
+        const int result = avcodec_receive_packet(track.codec.get(), packet_.get());
+        if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) {
+            return;
+        }
+        ffmpeg::check(result, "cannot encode " + path_.filename().string());
+        av_packet_rescale_ts(packet_.get(), track.codec->time_base, track.stream->time_base);
+        packet_->stream_index = track.stream->index;
+        ffmpeg::check(av_interleaved_write_frame(container_.get(), packet_.get()), "cannot write " + path_.string());
+    }
+}
+
+void MediaEncoder::finish() {
+    if (finished_) {
+        return;
+    }
+    for (AudioTrack& audio : audio_) {
+        const auto channels = static_cast<size_t>(audio.track.codec->ch_layout.nb_channels);
+        if (!audio.pendingSamples.empty()) {
+            encodeAudioFrame(audio, audio.pendingSamples.data(),
+                             static_cast<int>(audio.pendingSamples.size() / channels));
+            audio.pendingSamples.clear();
+        }
+        drain(audio.track, nullptr);
+    }
+    if (video_.codec) {
+        drain(video_, nullptr);
+    }
+    ffmpeg::check(av_write_trailer(container_.get()), "cannot complete " + path_.string());
+    ffmpeg::check(avio_closep(&container_->pb), "cannot write " + path_.string());
+    container_.reset();
+    std::error_code error;
+    std::filesystem::rename(temporary_, path_, error);
+    if (error) {
+        discardTemporary();
+        throw ffmpeg::MediaError("cannot write " + path_.string() + ": " + error.message());
+    }
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                            std::filesystem::perms::group_read | std::filesystem::perms::others_read,
+                                 error);
+    finished_ = true;
+}
+
+}  // namespace zanvio

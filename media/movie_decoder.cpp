@@ -1,0 +1,146 @@
+#include "media/movie_decoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace zanvio {
+
+MovieDecoder::MovieDecoder(const std::filesystem::path& path)
+    : path_(path),
+      input_(ffmpeg::openInput(path.string())),
+      packet_(ffmpeg::allocatePacket()),
+      frame_(ffmpeg::allocateFrame()),
+      lookahead_(ffmpeg::allocateFrame()) {
+    stream_ = av_find_best_stream(input_.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (stream_ < 0) {
+        throw ffmpeg::MediaError(path_.string() + " holds no video");
+    }
+    const AVStream& stream = *input_->streams[stream_];
+    decoder_ = ffmpeg::openDecoder(stream);
+    timeBase_ = stream.time_base;
+    startPts_ = stream.start_time == AV_NOPTS_VALUE ? 0 : stream.start_time;
+    size_ = {decoder_->width, decoder_->height};
+    if (size_.empty()) {
+        throw ffmpeg::MediaError(path_.string() + " has no picture size");
+    }
+    const AVRational rate = av_guess_frame_rate(input_.get(), input_->streams[stream_], nullptr);
+    if (rate.num > 0 && rate.den > 0) {
+        frameInterval_ = av_q2d(av_inv_q(rate));
+    }
+    if (stream.duration > 0) {
+        duration_ = static_cast<double>(stream.duration) * av_q2d(timeBase_);
+    } else if (input_->duration > 0) {
+        duration_ = static_cast<double>(input_->duration) / AV_TIME_BASE;
+    }
+}
+
+double MovieDecoder::timeOf(const AVFrame& frame) const {
+    const int64_t pts = frame.best_effort_timestamp == AV_NOPTS_VALUE ? startPts_ : frame.best_effort_timestamp;
+    return static_cast<double>(pts - startPts_) * av_q2d(timeBase_);
+}
+
+bool MovieDecoder::receiveInto(AVFrame* target) {
+    for (;;) {
+        const int received = avcodec_receive_frame(decoder_.get(), target);
+        if (received == 0) {
+            return true;
+        }
+        if (received != AVERROR(EAGAIN) || draining_) {
+            return false;
+        }
+        if (av_read_frame(input_.get(), packet_.get()) < 0) {
+            // End of file: let the decoder hand out the frames it still holds.
+            draining_ = true;
+            avcodec_send_packet(decoder_.get(), nullptr);
+            continue;
+        }
+        if (packet_->stream_index == stream_) {
+            // A damaged packet is skipped; the decoder carries on with the next one.
+            avcodec_send_packet(decoder_.get(), packet_.get());
+        }
+        av_packet_unref(packet_.get());
+    }
+}
+
+bool MovieDecoder::decodeNext() {
+    if (lookaheadPending_) {
+        lookaheadPending_ = false;
+        std::swap(frame_, lookahead_);
+    } else if (!receiveInto(frame_.get())) {
+        return false;
+    }
+    frameTime_ = timeOf(*frame_);
+    return true;
+}
+
+RgbaImage MovieDecoder::picture() {
+    const auto format = static_cast<AVPixelFormat>(frame_->format);
+    converter_.reset(sws_getCachedContext(converter_.release(), frame_->width, frame_->height, format, frame_->width,
+                                          frame_->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    if (!converter_) {
+        throw ffmpeg::MediaError("cannot convert the pictures of " + path_.string());
+    }
+    const int* coefficients =
+        sws_getCoefficients(frame_->colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT);
+    sws_setColorspaceDetails(converter_.get(), coefficients, frame_->color_range == AVCOL_RANGE_JPEG ? 1 : 0,
+                             sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+    // The converter writes whole vector blocks, past the end of rows of other widths, so it
+    // writes into a padded frame first.
+    if (!converted_ || converted_->width != frame_->width || converted_->height != frame_->height) {
+        converted_ = ffmpeg::allocateFrame();
+        converted_->width = frame_->width;
+        converted_->height = frame_->height;
+        converted_->format = AV_PIX_FMT_RGBA;
+        ffmpeg::check(av_frame_get_buffer(converted_.get(), 0), "cannot hold a picture of " + path_.string());
+    }
+    sws_scale(converter_.get(), frame_->data, frame_->linesize, 0, frame_->height, converted_->data, converted_->linesize);
+    RgbaImage image(frame_->width, frame_->height);
+    const auto rowBytes = static_cast<size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y) {
+        std::memcpy(image.pixel(0, y), converted_->data[0] + static_cast<ptrdiff_t>(y) * converted_->linesize[0], rowBytes);
+    }
+    return image;
+}
+
+void MovieDecoder::rewind() {
+    ffmpeg::check(av_seek_frame(input_.get(), stream_, startPts_, AVSEEK_FLAG_BACKWARD),
+                  "cannot rewind " + path_.string());
+    avcodec_flush_buffers(decoder_.get());
+    draining_ = false;
+    lookaheadPending_ = false;
+}
+
+void MovieDecoder::decodeFrameAt(double seconds, bool repeat) {
+    double time = 0.0;
+    if (!repeat) {
+        time = std::clamp(seconds, 0.0, std::max(duration_, 0.0));
+    } else if (duration_ > 0) {
+        time = std::fmod(seconds, duration_);
+        if (time < 0) {
+            time += duration_;
+        }
+    }
+    const auto target = startPts_ + static_cast<int64_t>(std::floor(time / av_q2d(timeBase_)));
+    ffmpeg::check(av_seek_frame(input_.get(), stream_, target, AVSEEK_FLAG_BACKWARD), "cannot seek in " + path_.string());
+    avcodec_flush_buffers(decoder_.get());
+    draining_ = false;
+    lookaheadPending_ = false;
+    bool found = false;
+    // A frame counts from its own time; a hair of tolerance absorbs the rounding of time bases.
+    while (receiveInto(lookahead_.get())) {
+        if (found && timeOf(*lookahead_) > time + 1e-6) {
+            lookaheadPending_ = true;
+            return;
+        }
+        std::swap(frame_, lookahead_);
+        frameTime_ = timeOf(*frame_);
+        found = true;
+    }
+    if (!found) {
+        throw ffmpeg::MediaError(path_.string() + " holds no frame at " + std::to_string(seconds) + " s");
+    }
+}
+
+}  // namespace zanvio

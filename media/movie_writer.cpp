@@ -1,0 +1,214 @@
+#include "media/movie_writer.h"
+
+#include "gpu/processing_queue.h"
+#include "gpu/shader_filter.h"
+#include "media/ffmpeg.h"
+#include "media/media_encoder.h"
+
+namespace zanvio {
+
+// Reads the scaled frame back and hands it to the encoding thread.
+class MovieWriter::Collector : public FrameTarget {
+public:
+    explicit Collector(MovieWriter& writer) : writer_(writer) {}
+
+    void setInputSize(ImageSize /*size*/, int /*index*/) override {}
+    void setInputRotation(int /*code*/, int /*index*/) override {}
+    void setInputFramebuffer(FramebufferPtr framebuffer, int /*index*/) override { input_ = std::move(framebuffer); }
+    void newFrameReady(MediaTime time, int /*index*/) override {
+        if (!input_) {
+            return;
+        }
+        RgbaImage picture(input_->size().width, input_->size().height);
+        input_->readPixels(picture.pixels.data());
+        input_.reset();
+        writer_.post(VideoFrame{std::move(picture), time});
+    }
+
+private:
+    MovieWriter& writer_;
+    FramebufferPtr input_;
+};
+
+// The file being encoded: created with the first frame, so the sound format is known by then.
+class MovieWriter::Encoding {
+public:
+    Encoding(const std::filesystem::path& location, ImageSize size) : location_(location), size_(size) {}
+
+    void addVideo(const VideoFrame& frame) {
+        if (!encoder_) {
+            start_ = frame.time.seconds();
+            VideoTrackSettings video{size_.width, size_.height};
+            video.preset = "veryfast";
+            video.quality = 20;
+            std::optional<AudioTrackSettings> audio;
+            if (soundFormat_) {
+                audio = AudioTrackSettings{soundFormat_->sampleRate, soundFormat_->channels, 128000};
+            }
+            encoder_ = std::make_unique<MediaEncoder>(location_, video, audio);
+            hasAudio_ = audio.has_value();
+        }
+        if (encoder_->writeVideoFrame(frame.picture, MediaTime::fromSeconds(frame.time.seconds() - start_, 600))) {
+            ++frames_;
+        }
+    }
+
+    void addSound(const Sound& sound) {
+        if (!soundFormat_) {
+            soundFormat_ = sound;
+        }
+        // Sound before the first frame, or in another format than the track's, is not recorded.
+        if (encoder_ && hasAudio_ && sound.sampleRate == soundFormat_->sampleRate &&
+            sound.channels == soundFormat_->channels) {
+            encoder_->writeAudio(sound.samples);
+        }
+    }
+
+    std::optional<std::string> finish() {
+        if (!encoder_) {
+            return "no frame was recorded";
+        }
+        encoder_->finish();
+        return std::nullopt;
+    }
+
+    int64_t frames() const { return frames_; }
+
+private:
+    std::filesystem::path location_;
+    ImageSize size_;
+    std::unique_ptr<MediaEncoder> encoder_;
+    std::optional<Sound> soundFormat_;
+    bool hasAudio_ = false;
+    double start_ = 0.0;
+    int64_t frames_ = 0;
+};
+
+ImageSize MovieWriter::encodableSize(ImageSize size) {
+    return {size.width + (size.width & 1), size.height + (size.height & 1)};
+}
+
+MovieWriter::MovieWriter(std::filesystem::path location, ImageSize size)
+    : location_(std::move(location)),
+      size_(encodableSize(size)),
+      scaler_(std::make_shared<ShaderFilter>()),
+      collector_(std::make_shared<Collector>(*this)) {
+    scaler_->forceProcessingAtSize(size_);
+    scaler_->addTarget(collector_);
+    encoder_ = std::thread([this] { encodeLoop(); });
+}
+
+MovieWriter::~MovieWriter() {
+    {
+        std::lock_guard lock(mutex_);
+        finishing_ = true;
+        work_.clear();
+    }
+    condition_.notify_all();
+    encoder_.join();
+    scaler_->removeAllTargets();
+}
+
+void MovieWriter::startRecording() {
+    std::lock_guard lock(mutex_);
+    recording_ = true;
+}
+
+bool MovieWriter::isRecording() const {
+    std::lock_guard lock(mutex_);
+    return recording_;
+}
+
+void MovieWriter::finishRecording(std::function<void(std::optional<std::string>)> completion) {
+    {
+        std::lock_guard lock(mutex_);
+        recording_ = false;
+    }
+    post(Finish{std::move(completion)});
+}
+
+int64_t MovieWriter::framesWritten() const {
+    std::lock_guard lock(mutex_);
+    return framesWritten_;
+}
+
+void MovieWriter::processAudio(std::span<const float> interleaved, int sampleRate, int channels, MediaTime /*time*/) {
+    if (!isRecording()) {
+        return;
+    }
+    post(Sound{std::vector<float>(interleaved.begin(), interleaved.end()), sampleRate, channels});
+}
+
+void MovieWriter::setInputSize(ImageSize size, int index) {
+    scaler_->setInputSize(size, index);
+}
+
+void MovieWriter::setInputFramebuffer(FramebufferPtr framebuffer, int index) {
+    scaler_->setInputFramebuffer(std::move(framebuffer), index);
+}
+
+void MovieWriter::setInputRotation(int code, int index) {
+    scaler_->setInputRotation(code, index);
+}
+
+void MovieWriter::newFrameReady(MediaTime time, int index) {
+    if (!isRecording()) {
+        scaler_->setInputFramebuffer(nullptr, index);
+        return;
+    }
+    scaler_->newFrameReady(time, index);
+}
+
+void MovieWriter::post(Work work) {
+    {
+        std::lock_guard lock(mutex_);
+        if (finishing_) {
+            return;
+        }
+        if (std::holds_alternative<Finish>(work)) {
+            finishing_ = true;
+        }
+        work_.push_back(std::move(work));
+    }
+    condition_.notify_all();
+}
+
+void MovieWriter::encodeLoop() {
+    Encoding encoding(location_, size_);
+    std::optional<std::string> failure;
+    for (;;) {
+        Work work;
+        {
+            std::unique_lock lock(mutex_);
+            condition_.wait(lock, [this] { return !work_.empty() || finishing_; });
+            if (work_.empty()) {
+                return;  // dropped unfinished: the encoder removes its temporary file
+            }
+            work = std::move(work_.front());
+            work_.pop_front();
+        }
+        try {
+            if (auto* frame = std::get_if<VideoFrame>(&work)) {
+                if (!failure) {
+                    encoding.addVideo(*frame);
+                    std::lock_guard lock(mutex_);
+                    framesWritten_ = encoding.frames();
+                }
+            } else if (auto* sound = std::get_if<Sound>(&work)) {
+                if (!failure) {
+                    encoding.addSound(*sound);
+                }
+            } else if (auto* finish = std::get_if<Finish>(&work)) {
+                if (!failure) {
+                    failure = encoding.finish();
+                }
+                finish->completion(failure);
+                return;
+            }
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
+    }
+}
+
+}  // namespace zanvio

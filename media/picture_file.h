@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+
+#include "base/rgba_image.h"
+
+namespace zanvio {
+
+// Decodes a PNG or JPEG file. Throws ffmpeg::MediaError naming the file when it is not a picture.
+RgbaImage loadPicture(const std::filesystem::path& path);
+
+// Writes an RGBA PNG under a temporary name beside path, then renames it into place, so a failed
+// write leaves nothing behind. Throws ffmpeg::MediaError.
+void writePng(const RgbaImage& image, const std::filesystem::path& path);
+
+// Writes a JPEG (quality 1 best .. 31 worst) the same way.
+void writeJpeg(const RgbaImage& image, const std::filesystem::path& path, int quality = 3);
+
+}  // namespace zanvio

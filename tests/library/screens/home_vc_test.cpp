@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "base/log.h"
+#include "base/notification_center.h"
+#include "library/screens/home_vc.h"
+#include "library/screens/library_screens.h"
+#include "library/video_library.h"
+#include "services/capture_permissions.h"
+#include "services/permission_store.h"
+#include "shell/device.h"
+#include "shell/localization.h"
+#include "shell/parent_view_controller.h"
+#include "shell/user_defaults.h"
+#include "tests/support/screen_environment.h"
+#include "ui/application.h"
+
+namespace zanvio {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HomeScreen : public ::testing::Test {
+protected:
+    HomeScreen() {
+        registerLibraryScreens();
+        ui::Application::shared().setSettingsOpener([this] { ++settingsOpened_; });
+    }
+
+    std::shared_ptr<HomeVC> showHome() {
+        auto home = std::make_shared<HomeVC>();
+        stack_ = std::make_shared<ParentNavigationController>(home);
+        ui::Application::shared().keyWindow().setRootViewController(stack_);
+        return home;
+    }
+
+    size_t countLines(const LogCapture& log, const std::string& fragment) {
+        const auto lines = log.lines();
+        return static_cast<size_t>(
+            std::count_if(lines.begin(), lines.end(), [&](const auto& line) { return line.find(fragment) != std::string::npos; }));
+    }
+
+    testing::ScreenEnvironment screens_;
+    std::shared_ptr<ParentNavigationController> stack_;
+    int settingsOpened_ = 0;
+};
+
+TEST_F(HomeScreen, EmptyLibraryShowsTheEmptyStateUntilAnUpdateListsNewestFirst) {
+    auto home = showHome();
+    EXPECT_FALSE(home->viewNoVideos.hidden.get());
+    EXPECT_TRUE(home->viewMyLibrary.hidden.get());
+    EXPECT_EQ(home->collPhotos.numberOfItems.get(), 0);
+    EXPECT_TRUE(stack_->navigationBar.hidden.get());
+    EXPECT_EQ(home->lblMyLibrary.text.get(), localized("KMyLibrary"));
+
+    screens_.writeMovie("100_Zanvio.mp4");
+    screens_.writeMovie("200_Zanvio.mp4");
+    LogCapture log;
+    NotificationCenter::defaultCenter().post(kHomePageDataUpdated, {{kNotificationSourceKey, "PhotoVC"}});
+    EXPECT_TRUE(log.contains("Home page update received! Source: PhotoVC"));
+    ASSERT_EQ(home->arrPhotosURLNames.size(), 2u);
+    EXPECT_EQ(home->arrPhotosURLNames[0].filename(), "200_Zanvio.mp4");
+    EXPECT_EQ(home->arrPhotosURLNames[1].filename(), "100_Zanvio.mp4");
+    EXPECT_EQ(home->arrPhotos.size(), 2u);
+    EXPECT_EQ(home->arrPhotoNamePrankletApp[1], (screens_.documents() / "100_Zanvio.mp4").string());
+    EXPECT_EQ(home->collPhotos.numberOfItems.get(), 2);
+    EXPECT_TRUE(home->viewNoVideos.hidden.get());
+    EXPECT_FALSE(home->viewMyLibrary.hidden.get());
+
+    auto cell = std::dynamic_pointer_cast<LayoutCollCell>(home->collPhotos.cellForItem(1));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->imgLayout.image.get().picture, home->arrPhotos[1]);
+    EXPECT_EQ(cell->imgLayout.contentMode.get(), "scaleAspectFill");
+    EXPECT_EQ(cell->imgLayout.cornerRadius.get(), 16.0);
+    EXPECT_EQ(home->collPhotos.cellForItem(2), nullptr);
+
+    NotificationCenter::defaultCenter().post(kHomePageDataUpdated);
+    EXPECT_TRUE(log.contains("Home page update received! Source: unknown"));
+}
+
+struct ItemSizeCase {
+    double width;
+    double insets;
+    bool pad;
+    int expectedWidth;
+    int expectedHeight;
+};
+
+class HomeItemSize : public HomeScreen, public ::testing::WithParamInterface<ItemSizeCase> {};
+
+TEST_P(HomeItemSize, ThreeColumnsTruncatedAndADeviceHeight) {
+    const ItemSizeCase& row = GetParam();
+    DeviceProfile::override(DeviceProfile{row.width, row.pad ? 1180.0 : 667.0, 2.0, row.pad});
+    auto home = showHome();
+    home->collPhotos.sectionInsetLeft.set(row.insets);
+    home->collPhotos.sectionInsetRight.set(row.insets);
+    home->collPhotos.minimumInteritemSpacing.set(10.0);
+    home->collPhotos.width.set(row.width);
+    const ImageSize size = home->sizeForItem(home->collPhotos, 0);
+    EXPECT_EQ(size.width, row.expectedWidth);
+    EXPECT_EQ(size.height, row.expectedHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grid, HomeItemSize,
+                         ::testing::Values(ItemSizeCase{375.0, 0.0, false, 118, 137},
+                                           ItemSizeCase{375.0, 5.0, false, 115, 137},
+                                           ItemSizeCase{820.0, 0.0, true, 266, 270}));
+
+TEST_F(HomeScreen, RefusedCameraStaysHomeAndLaterSendsTheUserToTheSettings) {
+    screens_.answerCapturePrompts(false);
+    auto home = showHome();
+    home->perform("btnCreateVideoWithSender");
+    EXPECT_FALSE(home->viewCameraPermission.hidden.get());
+    EXPECT_EQ(home->lblCameraPermissionText.text.get(), localized("KEnableCamera"));
+    screens_.drain();
+    EXPECT_EQ(CapturePermissions::shared().status(MediaType::camera), AuthorizationStatus::notDetermined)
+        << "the panel comes before the question";
+
+    home->perform("btnOkayWithSender");
+    EXPECT_TRUE(home->viewCameraPermission.hidden.get());
+    screens_.drain();
+    EXPECT_EQ(CapturePermissions::shared().status(MediaType::camera), AuthorizationStatus::denied);
+    EXPECT_TRUE(UserDefaults::standard().boolForKey(kIsCameraPermissionShown));
+    EXPECT_EQ(stack_->viewControllers().size(), 1u);
+    EXPECT_TRUE(home->viewCameraPermission.hidden.get());
+
+    home->perform("btnCreateVideoWithSender");
+    EXPECT_FALSE(home->viewCameraPermission.hidden.get());
+    EXPECT_EQ(home->lblCameraPermissionText.text.get(), localized("KCameraDisableEnable"));
+    EXPECT_NE(localized("KCameraDisableEnable"), localized("KEnableCamera"));
+
+    home->perform("btnOkayWithSender");
+    EXPECT_EQ(settingsOpened_, 0) << "the settings open on the next turn of the main queue";
+    screens_.drain();
+    EXPECT_EQ(settingsOpened_, 1);
+    EXPECT_TRUE(home->viewCameraPermission.hidden.get());
+}
+
+TEST_F(HomeScreen, GrantedCameraAsksTheMicrophoneThenGoesOnToTheMakingFlow) {
+    std::vector<MediaType> asked;
+    CapturePermissions::shared().setPrompt([&asked](MediaType type, std::function<void(bool)> reply) {
+        asked.push_back(type);
+        reply(type == MediaType::camera);
+    });
+    auto home = showHome();
+    home->perform("btnCreateVideoWithSender");
+    LogCapture log;
+    home->perform("btnOkayWithSender");
+    screens_.drain();
+    EXPECT_EQ(asked, (std::vector<MediaType>{MediaType::camera, MediaType::microphone}));
+    EXPECT_TRUE(UserDefaults::standard().boolForKey(kIsCameraPermissionShown));
+    EXPECT_EQ(countLines(log, "the effect picker comes next"), 1u) << "a refused microphone does not block";
+}
+
+TEST_F(HomeScreen, CameraAlreadyAllowedAndMicrophoneDeniedGoStraightOn) {
+    PermissionStore::remember("camera", "authorized");
+    PermissionStore::remember("microphone", "denied");
+    int asked = 0;
+    CapturePermissions::shared().setPrompt([&asked](MediaType, std::function<void(bool)> reply) {
+        ++asked;
+        reply(true);
+    });
+    auto home = showHome();
+    LogCapture log;
+    home->perform("btnCreateVideoWithSender");
+    EXPECT_TRUE(home->viewCameraPermission.hidden.get());
+    screens_.drain();
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(log.contains("the effect picker comes next"));
+    EXPECT_FALSE(UserDefaults::standard().hasValue(kIsCameraPermissionShown));
+}
+
+TEST_F(HomeScreen, TappingAVideoOpensItAndDeletingThereReListsAtOnce) {
+    screens_.writeMovie("100_Zanvio.mp4");
+    screens_.writeMovie("200_Zanvio.mp4");
+    auto home = showHome();
+    home->collPhotos.width.set(375.0);
+    EXPECT_EQ(home->collPhotos.itemWidth.get(), 118.0);
+    EXPECT_EQ(home->collPhotos.itemHeight.get(), 137.0);
+
+    home->collPhotos.selectItem(1);
+    EXPECT_EQ(home->selectedIndex, 1);
+    ASSERT_EQ(stack_->viewControllers().size(), 2u);
+    auto photo = std::dynamic_pointer_cast<PhotoVC>(stack_->topViewController());
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->imagePath, screens_.documents() / "100_Zanvio.mp4");
+    EXPECT_EQ(photo->imageMain, home->arrPhotos[1]);
+    EXPECT_FALSE(photo->comeFromCapture);
+    EXPECT_EQ(photo->delegate.lock().get(), static_cast<PhotoVCDelegate*>(home.get()));
+
+    photo->perform("btnDeleteVideo");
+    photo->perform("btnDelete");
+    EXPECT_EQ(stack_->viewControllers().size(), 1u);
+    EXPECT_EQ(home->selectedIndex, -1);
+    ASSERT_EQ(home->arrPhotosURLNames.size(), 1u);
+    EXPECT_EQ(home->arrPhotosURLNames[0].filename(), "200_Zanvio.mp4");
+    EXPECT_EQ(home->collPhotos.numberOfItems.get(), 1);
+
+    LogCapture log;
+    NotificationCenter::defaultCenter().post(kHomePageDataUpdated);
+    EXPECT_EQ(countLines(log, "Home page update received!"), 1u) << "a re-listing observes once, not twice";
+}
+
+}  // namespace
+}  // namespace zanvio

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include "base/log.h"
+#include "base/notification_center.h"
+#include "library/screens/photo_vc.h"
+#include "library/video_library.h"
+#include "shell/localization.h"
+#include "shell/parent_view_controller.h"
+#include "shell/user_defaults.h"
+#include "tests/support/screen_environment.h"
+#include "ui/activity_view_controller.h"
+#include "ui/application.h"
+
+namespace zanvio {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CountingDelegate : PhotoVCDelegate {
+    void didDeleteVideo() override { ++deletions; }
+    int deletions = 0;
+};
+
+// A stack of home, a middle screen and the playback screen on top.
+class PlaybackScreen : public ::testing::Test {
+protected:
+    PlaybackScreen() {
+        auto& application = ui::Application::shared();
+        application.setSettingsOpener([this] { ++settingsOpened_; });
+        application.setReviewPrompter([this](ui::Window&) { ++reviewPrompts_; });
+        stack_ = std::make_shared<ParentNavigationController>(std::make_shared<ParentViewController>("HomeVC"));
+        application.keyWindow().setRootViewController(stack_);
+        stack_->pushViewController(std::make_shared<ParentViewController>("CaptureVC"), false);
+    }
+
+    std::shared_ptr<PhotoVC> open(std::optional<fs::path> path, bool fromCapture) {
+        auto photo = std::make_shared<PhotoVC>();
+        photo->imagePath = std::move(path);
+        photo->comeFromCapture = fromCapture;
+        if (!fromCapture) {
+            photo->delegate = delegate_;
+        }
+        stack_->pushViewController(photo, true);
+        return photo;
+    }
+
+    void tapWithTag(PhotoVC& photo, const std::string& action, int tag) {
+        ui::Button sender;
+        sender.tag.set(tag);
+        photo.perform(action, {&sender, {}});
+    }
+
+    testing::ScreenEnvironment screens_;
+    std::shared_ptr<ParentNavigationController> stack_;
+    std::shared_ptr<CountingDelegate> delegate_ = std::make_shared<CountingDelegate>();
+    int settingsOpened_ = 0;
+    int reviewPrompts_ = 0;
+};
+
+struct EndTimeCase {
+    int frames;
+    double expectedEnd;
+};
+
+class PlaybackEndTime : public PlaybackScreen, public ::testing::WithParamInterface<EndTimeCase> {};
+
+TEST_P(PlaybackEndTime, LeavesTheEndCardOutInWholeSeconds) {
+    const auto movie = screens_.writeMovie("100_Zanvio.mp4", GetParam().frames, 10);
+    auto photo = open(movie, false);
+    ASSERT_TRUE(screens_.pumpUntil([&] { return photo->playbackEndTime.has_value(); }));
+    EXPECT_EQ(*photo->playbackEndTime, GetParam().expectedEnd);
+    ASSERT_NE(photo->player, nullptr);
+    ASSERT_NE(photo->player->currentItem(), nullptr);
+    EXPECT_EQ(photo->player->currentItem()->forwardPlaybackEndTime(), GetParam().expectedEnd);
+    EXPECT_EQ(photo->player->rate(), 0.0f) << "playback waits for the user";
+}
+
+INSTANTIATE_TEST_SUITE_P(Movies, PlaybackEndTime,
+                         ::testing::Values(EndTimeCase{104, 7.0}, EndTimeCase{25, 0.0}, EndTimeCase{60, 3.0}));
+
+TEST_F(PlaybackScreen, WatermarkToggleKeepsButtonAndPreviewInStep) {
+    auto photo = open(std::nullopt, false);
+    for (int tap = 0; tap < 3; ++tap) {
+        const bool before = photo->btnWaterMark.selected;
+        photo->perform("btnWaterMark");
+        EXPECT_NE(photo->btnWaterMark.selected.get(), before);
+        EXPECT_EQ(photo->lblWaterMark.hidden.get(), !photo->btnWaterMark.selected.get());
+    }
+}
+
+TEST_F(PlaybackScreen, FreshVideosAreCountedAnnouncedAndPromptARatingThreeTimes) {
+    std::vector<std::string> sources;
+    ScopedObservation updates(NotificationCenter::defaultCenter(), kHomePageDataUpdated,
+                              [&sources](const auto& info) { sources.push_back(info.at(kNotificationSourceKey)); });
+    for (int opening = 1; opening <= 4; ++opening) {
+        auto photo = open(std::nullopt, true);
+        EXPECT_EQ(UserDefaults::standard().integerForKey(kVideoWatchCount), opening);
+        EXPECT_FALSE(photo->viewCreateAnother.hidden.get());
+        EXPECT_EQ(photo->topOfVideo.constant.get(), 10.0);
+        const int before = reviewPrompts_;
+        screens_.queue->advance(0.4);
+        EXPECT_EQ(reviewPrompts_, before);
+        screens_.queue->advance(0.1);
+        EXPECT_EQ(reviewPrompts_, before + (opening <= 3 ? 1 : 0)) << "opening " << opening;
+        stack_->popViewController(false);
+    }
+    EXPECT_EQ(sources, std::vector<std::string>(4, "PhotoVC"));
+}
+
+TEST_F(PlaybackScreen, LibraryVideosAreNeitherCountedNorAnnounced) {
+    int updates = 0;
+    ScopedObservation watch(NotificationCenter::defaultCenter(), kHomePageDataUpdated, [&updates](const auto&) { ++updates; });
+    auto photo = open(std::nullopt, false);
+    screens_.queue->advance(1.0);
+    EXPECT_EQ(updates, 0);
+    EXPECT_EQ(reviewPrompts_, 0);
+    EXPECT_FALSE(UserDefaults::standard().hasValue(kVideoWatchCount));
+    EXPECT_TRUE(photo->viewCreateAnother.hidden.get());
+    EXPECT_EQ(photo->topOfVideo.constant.get(), 72.0);
+}
+
+TEST_F(PlaybackScreen, RefusedPhotoAccessAsksToGoToTheSettings) {
+    screens_.answerPhotoPrompt(false);
+    auto photo = open(screens_.writeMovie("100_Zanvio.mp4"), false);
+    tapWithTag(*photo, "btnDownloadActions", 1);
+    ASSERT_TRUE(screens_.pumpUntil([] { return testing::ScreenEnvironment::shownAlert() != nullptr; }));
+    auto alert = testing::ScreenEnvironment::shownAlert();
+    EXPECT_EQ(alert->lblTitle.text.get(), localized("KPermissionNeeded"));
+    EXPECT_EQ(alert->lblMessage.text.get(), localized("KAllowPhotoAccess"));
+    ASSERT_EQ(alert->actions().size(), 2u);
+    EXPECT_EQ(alert->actions()[0].title, localized("KCancel"));
+    EXPECT_EQ(alert->actions()[0].style, ui::AlertActionStyle::cancel);
+    EXPECT_EQ(alert->actions()[1].title, localized("KGoToSettings"));
+    EXPECT_TRUE(alert->tapAction(localized("KGoToSettings")));
+    screens_.drain();
+    EXPECT_EQ(settingsOpened_, 1);
+    EXPECT_EQ(testing::ScreenEnvironment::shownAlert(), nullptr);
+}
+
+TEST_F(PlaybackScreen, SavingCopiesTheVideoIntoTheAlbumAndSaysSo) {
+    screens_.answerPhotoPrompt(true);
+    auto photo = open(screens_.writeMovie("100_Zanvio.mp4"), false);
+    LogCapture log;
+    tapWithTag(*photo, "btnDownloadActions", 1);
+    ASSERT_TRUE(screens_.pumpUntil([] { return testing::ScreenEnvironment::shownAlert() != nullptr; }));
+    auto alert = testing::ScreenEnvironment::shownAlert();
+    EXPECT_EQ(alert->lblTitle.text.get(), localized("KSaved"));
+    EXPECT_EQ(alert->lblMessage.text.get(), localized("KVideoSaved"));
+    ASSERT_EQ(alert->actions().size(), 1u);
+    EXPECT_EQ(alert->actions()[0].title, localized("KOkay"));
+    EXPECT_TRUE(log.contains("Video saved to Photos successfully!"));
+    size_t saved = 0;
+    for (const auto& entry : fs::directory_iterator(screens_.videos() / "Zanvio")) {
+        saved += entry.path().extension() == ".mp4" ? 1 : 0;
+    }
+    EXPECT_EQ(saved, 1u);
+}
+
+TEST_F(PlaybackScreen, SharingWithTheWatermarkWaitsForOneCopyAndOffersItUnderTheMoviesName) {
+    auto photo = open(screens_.writeMovie("100_Zanvio.mp4", 30), false);
+    photo->perform("btnWaterMark");
+    tapWithTag(*photo, "btnDownloadActions", 2);
+    EXPECT_FALSE(photo->viewPreparingCopy.hidden.get());
+    tapWithTag(*photo, "btnDownloadActions", 2);  // ignored while the copy is made
+
+    ASSERT_TRUE(screens_.pumpUntil([&photo] { return photo->viewPreparingCopy.hidden.get(); }));
+    auto sheet = std::dynamic_pointer_cast<ui::ActivityViewController>(stack_->presentedViewController());
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->activityItems().size(), 1u);
+    EXPECT_EQ(sheet->activityItems()[0].filename(), "watermarked.mp4");
+    EXPECT_EQ(sheet->lblFileName.text.get(), "100_Zanvio.mp4");
+
+    const auto folder = screens_.videos() / "chosen";
+    fs::create_directories(folder);
+    sheet->perform("btnSaveCopyWithFolder", {&sheet->btnSaveCopy, folder.string()});
+    EXPECT_TRUE(fs::exists(folder / "100_Zanvio.mp4"));
+}
+
+TEST_F(PlaybackScreen, InlineDeleteConfirmsThenDeletesTellsAndLeaves) {
+    const auto movie = screens_.writeMovie("100_Zanvio.mp4");
+    auto photo = open(movie, false);
+    photo->perform("btnDeleteVideo");
+    EXPECT_FALSE(photo->viewDelete.hidden.get());
+    photo->perform("btnCancel");
+    EXPECT_TRUE(photo->viewDelete.hidden.get());
+    EXPECT_TRUE(fs::exists(movie));
+    EXPECT_EQ(stack_->viewControllers().size(), 3u);
+
+    photo->perform("btnDeleteVideo");
+    photo->perform("btnDelete");
+    EXPECT_FALSE(fs::exists(movie));
+    EXPECT_EQ(delegate_->deletions, 1);
+    EXPECT_TRUE(photo->viewDelete.hidden.get());
+    EXPECT_EQ(stack_->viewControllers().size(), 2u);
+}
+
+TEST_F(PlaybackScreen, AlertDeleteKeepsOnNoAndDeletesOnYes) {
+    const auto movie = screens_.writeMovie("100_Zanvio.mp4");
+    auto photo = open(movie, false);
+    for (const char* answer : {"KNo", "KYes"}) {
+        tapWithTag(*photo, "btnActionsWithSender", 4);
+        EXPECT_EQ(testing::ScreenEnvironment::shownAlert(), nullptr) << "the alert comes on the next turn";
+        screens_.drain();
+        auto alert = testing::ScreenEnvironment::shownAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->lblTitle.text.get(), localized("KDeletePhoto"));
+        EXPECT_EQ(alert->lblMessage.text.get(), localized("KAreYouSureYouWantTODelete"));
+        ASSERT_EQ(alert->actions().size(), 2u);
+        EXPECT_EQ(alert->actions()[0].title, localized("KYes"));
+        EXPECT_EQ(alert->actions()[1].title, localized("KNo"));
+        EXPECT_TRUE(alert->tapAction(localized(answer)));
+        EXPECT_EQ(testing::ScreenEnvironment::shownAlert(), nullptr);
+    }
+    EXPECT_FALSE(fs::exists(movie));
+    EXPECT_EQ(delegate_->deletions, 1);
+    EXPECT_EQ(stack_->viewControllers().size(), 2u);
+}
+
+TEST_F(PlaybackScreen, DeletingWithoutAVideoDoesNothing) {
+    auto photo = open(std::nullopt, false);
+    photo->perform("btnDeleteVideo");
+    photo->perform("btnDelete");
+    EXPECT_EQ(delegate_->deletions, 0);
+    EXPECT_FALSE(photo->viewDelete.hidden.get());
+    EXPECT_EQ(stack_->viewControllers().size(), 3u);
+}
+
+struct BackCase {
+    bool fromCapture;
+    size_t stackLeft;
+};
+
+class PlaybackBack : public PlaybackScreen, public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(PlaybackBack, FromCaptureGoesHomeFromTheLibraryOneBack) {
+    open(std::nullopt, GetParam().fromCapture)->perform("btnBack");
+    EXPECT_EQ(stack_->viewControllers().size(), GetParam().stackLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(Origins, PlaybackBack, ::testing::Values(BackCase{true, 1}, BackCase{false, 2}));
+
+}  // namespace
+}  // namespace zanvio
