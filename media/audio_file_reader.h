@@ -11,7 +11,7 @@ namespace zanvio {
 // An audio file opened for reading through FFmpeg: the first sound stream of any container FFmpeg
 // reads, delivered in the processing format at the file's own rate and channel count.
 // Opening decodes the file once to learn its exact length, so a file that cannot be decoded
-// throws ffmpeg::MediaError here rather than half-way through a render.
+// throws MediaError here rather than half-way through a render.
 class AudioFileReader {
 public:
     // stream picks one sound stream of the file by its index (a movie's second sound track);

@@ -12,7 +12,7 @@ namespace zanvio {
 // holds AAC, ".wav" holds PCM (16-bit when the settings ask for it, 32-bit float otherwise).
 // The file appears under its name only when finish() succeeds; until then it is a hidden
 // temporary file beside it, removed if the writer is dropped unfinished.
-// Every operation throws ffmpeg::MediaError naming what failed.
+// Every operation throws MediaError naming what failed.
 class AudioFileWriter {
 public:
     AudioFileWriter(std::filesystem::path path, const AudioFileSettings& settings);

@@ -15,7 +15,7 @@ namespace zanvio {
 // Plays one sound file, looping as asked, on a thread of its own.
 class AudioPlayer {
 public:
-    // Throws ffmpeg::MediaError when the file holds no sound.
+    // Throws MediaError when the file holds no sound.
     explicit AudioPlayer(std::filesystem::path location);
     ~AudioPlayer();
     AudioPlayer(const AudioPlayer&) = delete;

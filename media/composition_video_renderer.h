@@ -35,7 +35,7 @@ private:
 class CompositionVideoRenderer {
 public:
     // Both are copied: the caller may go on changing its own after this. Throws
-    // ffmpeg::MediaError when the video composition cannot be rendered (no size or frame
+    // MediaError when the video composition cannot be rendered (no size or frame
     // duration, instructions that leave time uncovered or name a track the composition lacks).
     CompositionVideoRenderer(const MediaComposition& composition, const std::optional<VideoComposition>& video);
 

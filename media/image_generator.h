@@ -14,7 +14,7 @@ public:
     explicit ImageGenerator(std::shared_ptr<const MediaAsset> asset) : asset_(std::move(asset)) {}
 
     // The frame shown at a time of the asset: the last one starting at or before it, the last
-    // frame for any time from the end of the video on. Throws ffmpeg::MediaError with the reason
+    // frame for any time from the end of the video on. Throws MediaError with the reason
     // when the asset holds no picture or the time is negative.
     RgbaImage copyImage(MediaTime time) const;
 

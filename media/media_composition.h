@@ -36,7 +36,7 @@ public:
 
     // Inserts a range of a source track at a time of this track; what lay at and after that time
     // moves later by the range's duration, and a time past the end is reached through empty time.
-    // Throws ffmpeg::MediaError when the source is of another kind or the range is not in it.
+    // Throws MediaError when the source is of another kind or the range is not in it.
     void insertTimeRange(const MediaTimeRange& range, const AssetTrack& source, MediaTime at);
     // Inserts empty time of range.duration at range.start, moving what follows later.
     void insertEmptyTimeRange(const MediaTimeRange& range);

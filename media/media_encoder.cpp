@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "media/ffmpeg.h"
+
 extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
@@ -20,7 +22,7 @@ constexpr AVRational kVideoTimeBase{1, 90000};
 ffmpeg::OutputFormat createContainer(const std::filesystem::path& path, const std::filesystem::path& temporary) {
     const AVOutputFormat* format = av_guess_format(nullptr, path.filename().c_str(), nullptr);
     if (!format) {
-        throw ffmpeg::MediaError("no container for " + path.string());
+        throw MediaError("no container for " + path.string());
     }
     AVFormatContext* raw = nullptr;
     ffmpeg::check(avformat_alloc_output_context2(&raw, format, nullptr, temporary.c_str()),
@@ -39,7 +41,7 @@ std::filesystem::path reserveTemporary(const std::filesystem::path& path) {
     std::string name = (folder / hidden).string();
     const int descriptor = mkstemps(name.data(), static_cast<int>(extension.size()));
     if (descriptor < 0) {
-        throw ffmpeg::MediaError("cannot write " + path.string());
+        throw MediaError("cannot write " + path.string());
     }
     ::close(descriptor);
     return name;
@@ -48,7 +50,7 @@ std::filesystem::path reserveTemporary(const std::filesystem::path& path) {
 ffmpeg::CodecContext createEncoder(const AVCodec* codec, const AVFormatContext& container) {
     ffmpeg::CodecContext context(avcodec_alloc_context3(codec));
     if (!context) {
-        throw ffmpeg::MediaError("out of memory for an encoder");
+        throw MediaError("out of memory for an encoder");
     }
     if (container.oformat->flags & AVFMT_GLOBALHEADER) {
         context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -58,16 +60,60 @@ ffmpeg::CodecContext createEncoder(const AVCodec* codec, const AVFormatContext& 
 
 }  // namespace
 
-MediaEncoder::MediaEncoder(std::filesystem::path path, std::optional<VideoTrackSettings> video,
-                           std::optional<AudioTrackSettings> audio)
-    : MediaEncoder(std::move(path), std::move(video),
-                   audio ? std::vector<AudioTrackSettings>{*audio} : std::vector<AudioTrackSettings>{}) {}
+class MediaEncoder::Impl {
+public:
+    Impl(std::filesystem::path path, std::optional<VideoTrackSettings> video,
+         std::vector<AudioTrackSettings> audioTracks);
+    ~Impl();
 
-MediaEncoder::MediaEncoder(std::filesystem::path path, std::optional<VideoTrackSettings> video,
-                           std::vector<AudioTrackSettings> audioTracks)
+    void writeVideoFrame(const RgbaImage& frame);
+    bool writeVideoFrame(const RgbaImage& frame, MediaTime time);
+
+    void writeAudio(size_t track, std::span<const float> interleaved);
+
+    void finish();
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    struct Track {
+        ffmpeg::CodecContext codec;
+        AVStream* stream = nullptr;
+    };
+    struct AudioTrack {
+        Track track;
+        ffmpeg::Frame frame;
+        int64_t samplesEncoded = 0;
+        std::vector<float> pendingSamples;  // interleaved, less than one encoder frame
+    };
+
+    void openVideo(const VideoTrackSettings& settings);
+    void openAudio(const AudioTrackSettings& settings);
+    AudioTrack& audioTrack(size_t track);
+    void requireOpen(const Track& track, const char* what) const;
+    void encodeVideo(const RgbaImage& frame, int64_t pts);
+    void encodeAudioFrame(AudioTrack& audio, const float* interleaved, int sampleCount);
+    void drain(Track& track, const AVFrame* frame);
+    void discardTemporary();
+
+    std::filesystem::path path_;
+    std::filesystem::path temporary_;
+    ffmpeg::OutputFormat container_;
+    Track video_;
+    std::vector<AudioTrack> audio_;
+    ffmpeg::ScaleContext scaler_;
+    ffmpeg::Frame videoFrame_;
+    ffmpeg::Packet packet_;
+    int64_t framesWritten_ = 0;
+    int64_t lastVideoPts_ = INT64_MIN;
+    bool finished_ = false;
+};
+
+MediaEncoder::Impl::Impl(std::filesystem::path path, std::optional<VideoTrackSettings> video,
+                         std::vector<AudioTrackSettings> audioTracks)
     : path_(std::move(path)) {
     if (!video && audioTracks.empty()) {
-        throw ffmpeg::MediaError("nothing to encode into " + path_.string());
+        throw MediaError("nothing to encode into " + path_.string());
     }
     temporary_ = reserveTemporary(path_);
     try {
@@ -91,29 +137,29 @@ MediaEncoder::MediaEncoder(std::filesystem::path path, std::optional<VideoTrackS
     }
 }
 
-MediaEncoder::~MediaEncoder() {
+MediaEncoder::Impl::~Impl() {
     if (!finished_) {
         discardTemporary();
     }
 }
 
-void MediaEncoder::discardTemporary() {
+void MediaEncoder::Impl::discardTemporary() {
     container_.reset();  // closes the file before it goes
     std::error_code ignored;
     std::filesystem::remove(temporary_, ignored);
 }
 
-void MediaEncoder::openVideo(const VideoTrackSettings& settings) {
+void MediaEncoder::Impl::openVideo(const VideoTrackSettings& settings) {
     if (settings.width <= 0 || settings.height <= 0 || settings.width % 2 || settings.height % 2 ||
         settings.framesPerSecond <= 0) {
-        throw ffmpeg::MediaError("unusable video size or rate for " + path_.string());
+        throw MediaError("unusable video size or rate for " + path_.string());
     }
     const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
     if (!codec) {
-        throw ffmpeg::MediaError("the FFmpeg libraries were built without libx264");
+        throw MediaError("the FFmpeg libraries were built without libx264");
     }
     if (container_->oformat->video_codec == AV_CODEC_ID_NONE) {
-        throw ffmpeg::MediaError(path_.filename().string() + " cannot hold a picture track");
+        throw MediaError(path_.filename().string() + " cannot hold a picture track");
     }
     video_.codec = createEncoder(codec, *container_);
     AVCodecContext& context = *video_.codec;
@@ -134,7 +180,7 @@ void MediaEncoder::openVideo(const VideoTrackSettings& settings) {
 
     video_.stream = avformat_new_stream(container_.get(), nullptr);
     if (!video_.stream) {
-        throw ffmpeg::MediaError("out of memory for a stream");
+        throw MediaError("out of memory for a stream");
     }
     video_.stream->time_base = kVideoTimeBase;
     video_.stream->avg_frame_rate = context.framerate;
@@ -149,17 +195,17 @@ void MediaEncoder::openVideo(const VideoTrackSettings& settings) {
                                  AV_PIX_FMT_YUV420P, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, nullptr,
                                  nullptr, nullptr));
     if (!scaler_) {
-        throw ffmpeg::MediaError("cannot convert RGBA to YUV");
+        throw MediaError("cannot convert RGBA to YUV");
     }
 }
 
-void MediaEncoder::openAudio(const AudioTrackSettings& settings) {
+void MediaEncoder::Impl::openAudio(const AudioTrackSettings& settings) {
     if (settings.sampleRate <= 0 || settings.channels <= 0 || settings.channels > 8) {
-        throw ffmpeg::MediaError("unusable sound format for " + path_.string());
+        throw MediaError("unusable sound format for " + path_.string());
     }
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
     if (!codec) {
-        throw ffmpeg::MediaError("no AAC encoder");
+        throw MediaError("no AAC encoder");
     }
     AudioTrack& audio = audio_.emplace_back();
     audio.track.codec = createEncoder(codec, *container_);
@@ -173,7 +219,7 @@ void MediaEncoder::openAudio(const AudioTrackSettings& settings) {
 
     audio.track.stream = avformat_new_stream(container_.get(), nullptr);
     if (!audio.track.stream) {
-        throw ffmpeg::MediaError("out of memory for a stream");
+        throw MediaError("out of memory for a stream");
     }
     audio.track.stream->time_base = context.time_base;
     ffmpeg::check(avcodec_parameters_from_context(audio.track.stream->codecpar, &context), "cannot describe sound");
@@ -186,22 +232,22 @@ void MediaEncoder::openAudio(const AudioTrackSettings& settings) {
     ffmpeg::check(av_frame_get_buffer(audio.frame.get(), 0), "cannot allocate a sound frame");
 }
 
-MediaEncoder::AudioTrack& MediaEncoder::audioTrack(size_t track) {
+MediaEncoder::Impl::AudioTrack& MediaEncoder::Impl::audioTrack(size_t track) {
     if (track >= audio_.size()) {
-        throw ffmpeg::MediaError(path_.filename().string() + " has no sound track " + std::to_string(track));
+        throw MediaError(path_.filename().string() + " has no sound track " + std::to_string(track));
     }
     requireOpen(audio_[track].track, "sound");
     return audio_[track];
 }
 
 
-void MediaEncoder::writeVideoFrame(const RgbaImage& frame) {
+void MediaEncoder::Impl::writeVideoFrame(const RgbaImage& frame) {
     requireOpen(video_, "pictures");
     const int64_t pts = av_rescale_q(framesWritten_, av_inv_q(video_.codec->framerate), kVideoTimeBase);
     encodeVideo(frame, std::max(pts, lastVideoPts_ + 1));
 }
 
-bool MediaEncoder::writeVideoFrame(const RgbaImage& frame, MediaTime time) {
+bool MediaEncoder::Impl::writeVideoFrame(const RgbaImage& frame, MediaTime time) {
     requireOpen(video_, "pictures");
     const int64_t pts = av_rescale_q(time.value, AVRational{1, time.timescale}, kVideoTimeBase);
     if (pts <= lastVideoPts_) {
@@ -211,15 +257,15 @@ bool MediaEncoder::writeVideoFrame(const RgbaImage& frame, MediaTime time) {
     return true;
 }
 
-void MediaEncoder::requireOpen(const Track& track, const char* what) const {
+void MediaEncoder::Impl::requireOpen(const Track& track, const char* what) const {
     if (!track.codec || finished_) {
-        throw ffmpeg::MediaError(path_.filename().string() + " takes no more " + what);
+        throw MediaError(path_.filename().string() + " takes no more " + what);
     }
 }
 
-void MediaEncoder::encodeVideo(const RgbaImage& frame, int64_t pts) {
+void MediaEncoder::Impl::encodeVideo(const RgbaImage& frame, int64_t pts) {
     if (frame.width != video_.codec->width || frame.height != video_.codec->height) {
-        throw ffmpeg::MediaError("picture size differs from the track of " + path_.filename().string());
+        throw MediaError("picture size differs from the track of " + path_.filename().string());
     }
     ffmpeg::check(av_frame_make_writable(videoFrame_.get()), "cannot reuse a video frame");
     const uint8_t* source[1] = {frame.pixels.data()};
@@ -231,7 +277,7 @@ void MediaEncoder::encodeVideo(const RgbaImage& frame, int64_t pts) {
     ++framesWritten_;
 }
 
-void MediaEncoder::writeAudio(size_t track, std::span<const float> interleaved) {
+void MediaEncoder::Impl::writeAudio(size_t track, std::span<const float> interleaved) {
     AudioTrack& audio = audioTrack(track);
     const AVCodecContext& codec = *audio.track.codec;
     const size_t frameSamples = static_cast<size_t>(codec.frame_size * codec.ch_layout.nb_channels);
@@ -244,7 +290,7 @@ void MediaEncoder::writeAudio(size_t track, std::span<const float> interleaved) 
     pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
-void MediaEncoder::encodeAudioFrame(AudioTrack& audio, const float* interleaved, int sampleCount) {
+void MediaEncoder::Impl::encodeAudioFrame(AudioTrack& audio, const float* interleaved, int sampleCount) {
     AVFrame& frame = *audio.frame;
     const AVCodecContext& codec = *audio.track.codec;
     ffmpeg::check(av_frame_make_writable(&frame), "cannot reuse a sound frame");
@@ -263,7 +309,7 @@ void MediaEncoder::encodeAudioFrame(AudioTrack& audio, const float* interleaved,
     drain(audio.track, &frame);
 }
 
-void MediaEncoder::drain(Track& track, const AVFrame* frame) {
+void MediaEncoder::Impl::drain(Track& track, const AVFrame* frame) {
     ffmpeg::check(avcodec_send_frame(track.codec.get(), frame), "cannot encode " + path_.filename().string());
     while (true) {
         const int result = avcodec_receive_packet(track.codec.get(), packet_.get());
@@ -277,7 +323,7 @@ void MediaEncoder::drain(Track& track, const AVFrame* frame) {
     }
 }
 
-void MediaEncoder::finish() {
+void MediaEncoder::Impl::finish() {
     if (finished_) {
         return;
     }
@@ -300,12 +346,43 @@ void MediaEncoder::finish() {
     std::filesystem::rename(temporary_, path_, error);
     if (error) {
         discardTemporary();
-        throw ffmpeg::MediaError("cannot write " + path_.string() + ": " + error.message());
+        throw MediaError("cannot write " + path_.string() + ": " + error.message());
     }
     std::filesystem::permissions(path_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                                             std::filesystem::perms::group_read | std::filesystem::perms::others_read,
                                  error);
     finished_ = true;
+}
+
+MediaEncoder::MediaEncoder(std::filesystem::path path, std::optional<VideoTrackSettings> video,
+                           std::optional<AudioTrackSettings> audio)
+    : MediaEncoder(std::move(path), std::move(video),
+                   audio ? std::vector<AudioTrackSettings>{*audio} : std::vector<AudioTrackSettings>{}) {}
+
+MediaEncoder::MediaEncoder(std::filesystem::path path, std::optional<VideoTrackSettings> video,
+                           std::vector<AudioTrackSettings> audioTracks)
+    : impl_(std::make_unique<Impl>(std::move(path), std::move(video), std::move(audioTracks))) {}
+
+MediaEncoder::~MediaEncoder() = default;
+
+void MediaEncoder::writeVideoFrame(const RgbaImage& frame) {
+    impl_->writeVideoFrame(frame);
+}
+
+bool MediaEncoder::writeVideoFrame(const RgbaImage& frame, MediaTime time) {
+    return impl_->writeVideoFrame(frame, time);
+}
+
+void MediaEncoder::writeAudio(size_t track, std::span<const float> interleaved) {
+    impl_->writeAudio(track, interleaved);
+}
+
+void MediaEncoder::finish() {
+    impl_->finish();
+}
+
+const std::filesystem::path& MediaEncoder::path() const {
+    return impl_->path();
 }
 
 }  // namespace zanvio

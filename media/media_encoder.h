@@ -6,13 +6,13 @@
 #include <climits>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "base/media_time.h"
-#include "media/ffmpeg.h"
 #include "media/picture_file.h"
 
 namespace zanvio {
@@ -34,7 +34,7 @@ struct AudioTrackSettings {
 
 // One file being written. The file appears under its name only when finish() succeeds; until then
 // it is a hidden temporary file beside it, removed if the encoder is dropped unfinished.
-// Every operation throws ffmpeg::MediaError naming what failed.
+// Every operation throws MediaError naming what failed.
 class MediaEncoder {
 public:
     MediaEncoder(std::filesystem::path path, std::optional<VideoTrackSettings> video,
@@ -61,41 +61,11 @@ public:
     // Flushes both encoders, completes the container and moves the file into place.
     void finish();
 
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const;
 
 private:
-    struct Track {
-        ffmpeg::CodecContext codec;
-        AVStream* stream = nullptr;
-    };
-    struct AudioTrack {
-        Track track;
-        ffmpeg::Frame frame;
-        int64_t samplesEncoded = 0;
-        std::vector<float> pendingSamples;  // interleaved, less than one encoder frame
-    };
-
-    void openVideo(const VideoTrackSettings& settings);
-    void openAudio(const AudioTrackSettings& settings);
-    AudioTrack& audioTrack(size_t track);
-    void requireOpen(const Track& track, const char* what) const;
-    void encodeVideo(const RgbaImage& frame, int64_t pts);
-    void encodeAudioFrame(AudioTrack& audio, const float* interleaved, int sampleCount);
-    // Sends a frame (or the end marker) and writes every packet the encoder hands back.
-    void drain(Track& track, const AVFrame* frame);
-    void discardTemporary();
-
-    std::filesystem::path path_;
-    std::filesystem::path temporary_;
-    ffmpeg::OutputFormat container_;
-    Track video_;
-    std::vector<AudioTrack> audio_;
-    ffmpeg::ScaleContext scaler_;
-    ffmpeg::Frame videoFrame_;
-    ffmpeg::Packet packet_;
-    int64_t framesWritten_ = 0;
-    int64_t lastVideoPts_ = INT64_MIN;
-    bool finished_ = false;
+    class Impl;  // the codec state, kept out of this header
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace zanvio

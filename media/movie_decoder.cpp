@@ -5,9 +5,50 @@
 #include <cstring>
 #include <utility>
 
+#include "media/ffmpeg.h"
+
 namespace zanvio {
 
-MovieDecoder::MovieDecoder(const std::filesystem::path& path)
+class MovieDecoder::Impl {
+public:
+    explicit Impl(const std::filesystem::path& path);
+
+    ImageSize size() const { return size_; }
+    double duration() const { return duration_; }
+    double frameInterval() const { return frameInterval_; }
+
+    bool decodeNext();
+    double frameTime() const { return frameTime_; }
+    RgbaImage picture();
+
+    void rewind();
+    void decodeFrameAt(double seconds, bool repeat = true);
+
+private:
+    bool receiveInto(AVFrame* target);
+    double timeOf(const AVFrame& frame) const;
+
+    std::filesystem::path path_;
+    ffmpeg::InputFormat input_;
+    ffmpeg::CodecContext decoder_;
+    ffmpeg::ScaleContext converter_;
+    ffmpeg::Packet packet_;
+    ffmpeg::Frame frame_;
+    ffmpeg::Frame converted_;
+    // The frame after the one asked for, decoded while searching for a time.
+    ffmpeg::Frame lookahead_;
+    bool lookaheadPending_ = false;
+    int stream_ = -1;
+    AVRational timeBase_{1, 1};
+    int64_t startPts_ = 0;
+    ImageSize size_;
+    double duration_ = 0.0;
+    double frameInterval_ = 1.0 / 30.0;
+    double frameTime_ = 0.0;
+    bool draining_ = false;
+};
+
+MovieDecoder::Impl::Impl(const std::filesystem::path& path)
     : path_(path),
       input_(ffmpeg::openInput(path.string())),
       packet_(ffmpeg::allocatePacket()),
@@ -15,7 +56,7 @@ MovieDecoder::MovieDecoder(const std::filesystem::path& path)
       lookahead_(ffmpeg::allocateFrame()) {
     stream_ = av_find_best_stream(input_.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (stream_ < 0) {
-        throw ffmpeg::MediaError(path_.string() + " holds no video");
+        throw MediaError(path_.string() + " holds no video");
     }
     const AVStream& stream = *input_->streams[stream_];
     decoder_ = ffmpeg::openDecoder(stream);
@@ -23,7 +64,7 @@ MovieDecoder::MovieDecoder(const std::filesystem::path& path)
     startPts_ = stream.start_time == AV_NOPTS_VALUE ? 0 : stream.start_time;
     size_ = {decoder_->width, decoder_->height};
     if (size_.empty()) {
-        throw ffmpeg::MediaError(path_.string() + " has no picture size");
+        throw MediaError(path_.string() + " has no picture size");
     }
     const AVRational rate = av_guess_frame_rate(input_.get(), input_->streams[stream_], nullptr);
     if (rate.num > 0 && rate.den > 0) {
@@ -36,12 +77,12 @@ MovieDecoder::MovieDecoder(const std::filesystem::path& path)
     }
 }
 
-double MovieDecoder::timeOf(const AVFrame& frame) const {
+double MovieDecoder::Impl::timeOf(const AVFrame& frame) const {
     const int64_t pts = frame.best_effort_timestamp == AV_NOPTS_VALUE ? startPts_ : frame.best_effort_timestamp;
     return static_cast<double>(pts - startPts_) * av_q2d(timeBase_);
 }
 
-bool MovieDecoder::receiveInto(AVFrame* target) {
+bool MovieDecoder::Impl::receiveInto(AVFrame* target) {
     for (;;) {
         const int received = avcodec_receive_frame(decoder_.get(), target);
         if (received == 0) {
@@ -64,7 +105,7 @@ bool MovieDecoder::receiveInto(AVFrame* target) {
     }
 }
 
-bool MovieDecoder::decodeNext() {
+bool MovieDecoder::Impl::decodeNext() {
     if (lookaheadPending_) {
         lookaheadPending_ = false;
         std::swap(frame_, lookahead_);
@@ -75,12 +116,12 @@ bool MovieDecoder::decodeNext() {
     return true;
 }
 
-RgbaImage MovieDecoder::picture() {
+RgbaImage MovieDecoder::Impl::picture() {
     const auto format = static_cast<AVPixelFormat>(frame_->format);
     converter_.reset(sws_getCachedContext(converter_.release(), frame_->width, frame_->height, format, frame_->width,
                                           frame_->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!converter_) {
-        throw ffmpeg::MediaError("cannot convert the pictures of " + path_.string());
+        throw MediaError("cannot convert the pictures of " + path_.string());
     }
     const int* coefficients =
         sws_getCoefficients(frame_->colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT);
@@ -104,7 +145,7 @@ RgbaImage MovieDecoder::picture() {
     return image;
 }
 
-void MovieDecoder::rewind() {
+void MovieDecoder::Impl::rewind() {
     ffmpeg::check(av_seek_frame(input_.get(), stream_, startPts_, AVSEEK_FLAG_BACKWARD),
                   "cannot rewind " + path_.string());
     avcodec_flush_buffers(decoder_.get());
@@ -112,7 +153,7 @@ void MovieDecoder::rewind() {
     lookaheadPending_ = false;
 }
 
-void MovieDecoder::decodeFrameAt(double seconds, bool repeat) {
+void MovieDecoder::Impl::decodeFrameAt(double seconds, bool repeat) {
     double time = 0.0;
     if (!repeat) {
         time = std::clamp(seconds, 0.0, std::max(duration_, 0.0));
@@ -139,8 +180,44 @@ void MovieDecoder::decodeFrameAt(double seconds, bool repeat) {
         found = true;
     }
     if (!found) {
-        throw ffmpeg::MediaError(path_.string() + " holds no frame at " + std::to_string(seconds) + " s");
+        throw MediaError(path_.string() + " holds no frame at " + std::to_string(seconds) + " s");
     }
+}
+
+MovieDecoder::MovieDecoder(const std::filesystem::path& path) : impl_(std::make_unique<Impl>(path)) {}
+
+MovieDecoder::~MovieDecoder() = default;
+
+ImageSize MovieDecoder::size() const {
+    return impl_->size();
+}
+
+double MovieDecoder::duration() const {
+    return impl_->duration();
+}
+
+double MovieDecoder::frameInterval() const {
+    return impl_->frameInterval();
+}
+
+bool MovieDecoder::decodeNext() {
+    return impl_->decodeNext();
+}
+
+double MovieDecoder::frameTime() const {
+    return impl_->frameTime();
+}
+
+RgbaImage MovieDecoder::picture() {
+    return impl_->picture();
+}
+
+void MovieDecoder::rewind() {
+    impl_->rewind();
+}
+
+void MovieDecoder::decodeFrameAt(double seconds, bool repeat) {
+    impl_->decodeFrameAt(seconds, repeat);
 }
 
 }  // namespace zanvio

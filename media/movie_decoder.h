@@ -1,9 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
 #include "base/geometry.h"
-#include "media/ffmpeg.h"
 #include "media/picture_file.h"
 
 namespace zanvio {
@@ -12,19 +12,20 @@ namespace zanvio {
 // Used by one thread at a time.
 class MovieDecoder {
 public:
-    // Opens the file; throws ffmpeg::MediaError naming it when it holds no decodable video.
+    // Opens the file; throws MediaError naming it when it holds no decodable video.
     explicit MovieDecoder(const std::filesystem::path& path);
+    ~MovieDecoder();
 
-    ImageSize size() const { return size_; }
+    ImageSize size() const;
     // Seconds from the first frame to the end of the last.
-    double duration() const { return duration_; }
+    double duration() const;
     // The nominal time between frames.
-    double frameInterval() const { return frameInterval_; }
+    double frameInterval() const;
 
     // Decodes the next frame in presentation order; false at the end of the movie.
     bool decodeNext();
     // Time of the frame last decoded, in seconds from the movie's start.
-    double frameTime() const { return frameTime_; }
+    double frameTime() const;
     // The frame last decoded, converted (the conversion is skipped for frames that are dropped).
     RgbaImage picture();
 
@@ -36,28 +37,8 @@ public:
     void decodeFrameAt(double seconds, bool repeat = true);
 
 private:
-    // Decodes the next frame into target; false at the end.
-    bool receiveInto(AVFrame* target);
-    double timeOf(const AVFrame& frame) const;
-
-    std::filesystem::path path_;
-    ffmpeg::InputFormat input_;
-    ffmpeg::CodecContext decoder_;
-    ffmpeg::ScaleContext converter_;
-    ffmpeg::Packet packet_;
-    ffmpeg::Frame frame_;
-    ffmpeg::Frame converted_;
-    // The frame after the one asked for, decoded while searching for a time.
-    ffmpeg::Frame lookahead_;
-    bool lookaheadPending_ = false;
-    int stream_ = -1;
-    AVRational timeBase_{1, 1};
-    int64_t startPts_ = 0;
-    ImageSize size_;
-    double duration_ = 0.0;
-    double frameInterval_ = 1.0 / 30.0;
-    double frameTime_ = 0.0;
-    bool draining_ = false;
+    class Impl;  // the decoder state, kept out of this header
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace zanvio

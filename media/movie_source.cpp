@@ -8,6 +8,7 @@
 #include "gpu/processing_queue.h"
 #include "gpu/rotation.h"
 #include "gpu/shader_filter.h"
+#include "media/media_error.h"
 #include "media/movie_decoder.h"
 
 namespace zanvio {
@@ -186,7 +187,7 @@ void MovieSource::readMovie(const std::shared_ptr<Playback>& playback) {
             }
             handOver(playback, decoder.picture(), due);
         }
-    } catch (const ffmpeg::MediaError& error) {
+    } catch (const MediaError& error) {
         logLine(std::string("Cannot play movie: ") + error.what());
     }
 }

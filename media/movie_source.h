@@ -59,7 +59,7 @@ public:
     Statistics statistics() const;
 
     // Stops any playback, then decodes and sends the frame shown at a time (the movie repeating),
-    // before returning. Throws ffmpeg::MediaError when the movie cannot be read.
+    // before returning. Throws MediaError when the movie cannot be read.
     void processFrameAtTime(double seconds);
 
 private:

@@ -6,11 +6,11 @@
 
 namespace zanvio {
 
-// Decodes a PNG or JPEG file. Throws ffmpeg::MediaError naming the file when it is not a picture.
+// Decodes a PNG or JPEG file. Throws MediaError naming the file when it is not a picture.
 RgbaImage loadPicture(const std::filesystem::path& path);
 
 // Writes an RGBA PNG under a temporary name beside path, then renames it into place, so a failed
-// write leaves nothing behind. Throws ffmpeg::MediaError.
+// write leaves nothing behind. Throws MediaError.
 void writePng(const RgbaImage& image, const std::filesystem::path& path);
 
 // Writes a JPEG (quality 1 best .. 31 worst) the same way.

@@ -103,14 +103,15 @@ TEST_F(RecordingTest, AMakingWithoutAVoiceReturnsToIdle) {
     start(0, false);
     press();
     queue_->advance(0.5);
-    queue_.pumpUntil([] { return false; }, 0.5);
+    // A loaded machine may take a while for the first frame; without one there is nothing to voice.
+    ASSERT_TRUE(queue_.pumpUntil([&] { return recorder_->videoRecording()->framesWritten() > 0; }, 30.0, 0.05));
     queue_->advance(1.0);
     LogCapture log;
     press();
     ASSERT_TRUE(queue_.pumpUntil([&] { return finished_; }, 30.0));
     queue_->drain();
     EXPECT_FALSE(movie_);
-    EXPECT_TRUE(log.contains("no voice is selected"));
+    EXPECT_TRUE(log.contains("no voice is selected")) << ::testing::PrintToString(log.lines());
     EXPECT_TRUE(view_.progressHidden.get());
     EXPECT_TRUE(view_.sideControlsEnabled.get());
     EXPECT_FALSE(view_.recordButtonSelected.get());

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "media/image_generator.h"
+#include "media/media_error.h"
 #include "tests/media/media_test_support.h"
 
 namespace zanvio {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "media/media_encoder.h"
+#include "media/media_error.h"
 
 namespace zanvio::testing {
 
