@@ -10,15 +10,18 @@
 #include <filesystem>
 #include <future>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "bench/moving_face.h"
+#include "capture/movie_composition.h"
 #include "media/export_session.h"
 #include "media/image_generator.h"
+#include "media/media_asset.h"
 #include "media/media_encoder.h"
-#include "media/picture_file.h"
-
 #include "media/media_error.h"
+#include "media/picture_file.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -74,49 +77,20 @@ void makeInputs(const fs::path& folder) {
     writePng(watermark, folder / "watermark.png");
 }
 
-// The finished-movie recipe with the end card, exported to MPEG-4 with our services.
+// The finished movie as the making flow composes it, exported to MPEG-4 with our services.
 void composeAndExport(const fs::path& folder, const fs::path& target) {
-    const auto recorded = MediaAsset::open(folder / "zanvio_temp.mov");
-    const MediaTime duration = recorded->duration();
-    const MediaTimeRange range{MediaTime{}, duration};
-    auto composition = std::make_shared<MediaComposition>();
-    CompositionTrack& video = composition->addTrack(MediaType::video);
-    const MediaAsset filter(folder / "filter_sound.m4a");
-    composition->addTrack(MediaType::audio).insertTimeRange(range, *filter.firstTrack(MediaType::audio), MediaTime{});
-    const MediaAsset voice(folder / "mixLoopProcessed.m4a");
-    composition->addTrack(MediaType::audio).insertTimeRange(range, *voice.firstTrack(MediaType::audio), MediaTime{});
-    const AssetTrack& recordedVideo = *recorded->firstTrack(MediaType::video);
-    video.insertTimeRange(range, recordedVideo, MediaTime{});
-    auto session = ExportSession::create(composition, ExportPreset::highestQuality);
-    session->setOutputURL(target);
-    session->setOutputFileType(ExportFileType::mpeg4);
-    session->setShouldOptimizeForNetworkUse(true);
-
-    const int32_t scale = duration.timescale;
-    video.insertEmptyTimeRange({{composition->duration().value - 1, scale}, {3 * int64_t{scale}, scale}});
-    const ImageSize size = recordedVideo.naturalSize;
-    const LayerFrame bounds{0, 0, static_cast<double>(size.width), static_cast<double>(size.height)};
-    const double end = duration.seconds();
-    auto watermark = Layer::make(bounds);
-    watermark->contents = std::make_shared<const RgbaImage>(loadPicture(folder / "watermark.png"));
-    watermark->opacity = 0.0;
-    watermark->addAnimation({0.0, 1.0, end, 1.0, false, AnimationFillMode::forwards}, "animateOpacity");
-    auto lastFrame = Layer::make(bounds);
-    lastFrame->contents = std::make_shared<const RgbaImage>(ImageGenerator(recorded).copyImage(duration));
-    lastFrame->addAnimation({1.0, 0.0, end - 2.0, 1.0, false, AnimationFillMode::forwards}, "animateOpacity");
-    auto videoLayer = Layer::make(bounds);
-    videoLayer->addAnimation({1.0, 0.0, end - 0.1, 0.01, false, AnimationFillMode::forwards}, "animateOpacity");
-    auto parent = Layer::make(bounds);
-    parent->addSublayer(lastFrame);
-    parent->addSublayer(videoLayer);
-    parent->addSublayer(watermark);
-    VideoComposition composed;
-    composed.frameDuration = {1, 30};
-    composed.renderSize = size;
-    composed.animationTool = AnimationTool{videoLayer, parent};
-    composed.instructions = {{{MediaTime{}, composition->duration()}, {{recordedVideo.trackID}}}};
-    session->setVideoComposition(composed);
-
+    FinishedMovieInputs inputs;
+    inputs.recording = MediaAsset::open(folder / "zanvio_temp.mov");
+    inputs.voice = folder / "mixLoopProcessed.m4a";
+    inputs.filterSound = folder / "filter_sound.m4a";
+    inputs.watermarkImage = folder / "watermark.png";
+    inputs.output = target;
+    auto prepared = prepareFinishedMovieExport(inputs);
+    if (const auto* reason = std::get_if<std::string>(&prepared)) {
+        std::fprintf(stderr, "the movie cannot be made: %s\n", reason->c_str());
+        std::exit(1);
+    }
+    const auto& session = std::get<std::shared_ptr<ExportSession>>(prepared);
     std::promise<void> done;
     session->exportAsynchronously([&] { done.set_value(); });
     done.get_future().wait();
@@ -144,16 +118,16 @@ void ffmpegAnchor(const fs::path& folder, const fs::path& target, double end) {
                   "[b][mark]overlay=eof_action=pass,format=yuv420p[v];"
                   "[2:a]atrim=0:%.6f[filter];[1:a]atrim=0:%.6f[voice]",
                   kWidth, kHeight, total, end - 2.0, end - 0.1, kWidth, kHeight, end, end, end);
-    const std::string command =
-        "ffmpeg -nostdin -loglevel error -y -i '" + (folder / "zanvio_temp.mov").string() + "' -i '" +
-        (folder / "mixLoopProcessed.m4a").string() + "' -i '" + (folder / "filter_sound.m4a").string() +
-        "' -loop 1 -framerate 30 -t " + std::to_string(total) + " -i '" + (folder / "last_frame.png").string() +
-        "' -loop 1 -framerate 30 -t " + std::to_string(total) + " -i '" + (folder / "watermark.png").string() +
-        "' -filter_complex '" + graph +
-        "' -map '[v]' -map '[filter]' -map '[voice]' -c:v libx264 -preset veryfast -crf 18 -r 30 -c:a aac "
-        "-movflags +faststart '" + target.string() + "'";
-    if (std::system(command.c_str()) != 0) {
-        std::fprintf(stderr, "the ffmpeg program failed\n");
+    const std::string seconds = std::to_string(total);
+    const auto result = testing::runProgram(
+        "/usr/bin/ffmpeg",
+        {"-nostdin", "-loglevel", "error", "-y", "-i", folder / "zanvio_temp.mov", "-i", folder / "mixLoopProcessed.m4a",
+         "-i", folder / "filter_sound.m4a", "-loop", "1", "-framerate", "30", "-t", seconds, "-i",
+         folder / "last_frame.png", "-loop", "1", "-framerate", "30", "-t", seconds, "-i", folder / "watermark.png",
+         "-filter_complex", graph, "-map", "[v]", "-map", "[filter]", "-map", "[voice]", "-c:v", "libx264", "-preset",
+         "veryfast", "-crf", "18", "-r", "30", "-c:a", "aac", "-movflags", "+faststart", target});
+    if (result.status != 0) {
+        std::fprintf(stderr, "the ffmpeg program failed: %s\n", result.err.c_str());
         std::exit(1);
     }
 }

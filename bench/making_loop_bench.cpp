@@ -35,13 +35,12 @@ const fs::path& scratchFolder() {
 
 void liveChain(benchmark::State& state, const std::string& distortionClass, int64_t filterId) {
     const EffectsManager& catalogue = EffectsManager::instance();
-    std::shared_ptr<Distortion> distortion;
-    for (const auto& candidate : catalogue.distortions()) {
-        if (candidate->className == distortionClass) {
-            distortion = candidate;
-        }
+    const auto distortion = catalogue.findDistortionOfClass(distortionClass);
+    const auto filter = catalogue.findFilter(filterId);
+    if (!distortion || !filter) {
+        state.SkipWithError("the catalogue lacks the distortion or the colour filter");
+        return;
     }
-    const auto filter = catalogue.filterByID(filterId);
     auto camera = std::make_shared<RawFrameSource>();
     camera->setOutputRotation(kRotateRightFlipVertical);
     auto preview = EffectsManager::effectWithDistortion(distortion, filter, false, false);

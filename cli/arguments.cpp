@@ -2,11 +2,22 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
 
 namespace zanvio::cli {
 namespace {
 bool listed(const std::vector<std::string>& list, const std::string& word) {
     return std::find(list.begin(), list.end(), word) != list.end();
+}
+
+// A bound as the user would write it: 600, not 600.000000.
+template <typename Number>
+std::string shortest(Number number) {
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, number);
+    return error == std::errc() ? std::string(text, end) : std::string();
 }
 }  // namespace
 
@@ -51,18 +62,34 @@ bool Arguments::flag(const std::string& name) const {
     return listed(flags_, name);
 }
 
-int Arguments::integer(const std::string& name, int fallback, int low, int high) const {
+template <typename Number>
+std::optional<Number> Arguments::number(const std::string& name, Number low, Number high) const {
     const auto text = value(name);
     if (!text) {
-        return fallback;
+        return std::nullopt;
     }
-    int number = 0;
-    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), number);
-    if (error != std::errc() || end != text->data() + text->size() || number < low || number > high) {
-        throw UsageError(name + " must be a whole number from " + std::to_string(low) + " to " +
-                         std::to_string(high) + ", not '" + *text + "'");
+    Number number{};
+    const char* const end = text->data() + text->size();
+    const auto [last, error] = std::from_chars(text->data(), end, number);
+    // The range test also refuses nan and the infinities; an overflowing text is an error already.
+    if (error != std::errc() || last != end || !(number >= low && number <= high)) {
+        const std::string kind = std::is_integral_v<Number> ? "a whole number" : "a number";
+        const bool bounded = low != std::numeric_limits<Number>::lowest() || high != std::numeric_limits<Number>::max();
+        const std::string range = bounded ? " from " + shortest(low) + " to " + shortest(high) : "";
+        throw UsageError(name + " must be " + kind + range + ", not '" + *text + "'");
     }
     return number;
 }
+
+template <typename Number>
+Number Arguments::requiredNumber(const std::string& name, Number low, Number high) const {
+    required(name);
+    return *number(name, low, high);
+}
+
+template std::optional<int> Arguments::number(const std::string&, int, int) const;
+template std::optional<int64_t> Arguments::number(const std::string&, int64_t, int64_t) const;
+template std::optional<double> Arguments::number(const std::string&, double, double) const;
+template int64_t Arguments::requiredNumber(const std::string&, int64_t, int64_t) const;
 
 }  // namespace zanvio::cli

@@ -21,8 +21,13 @@ public:
     std::optional<std::string> value(const std::string& name) const;
     std::string required(const std::string& name) const;
     bool flag(const std::string& name) const;
-    // An integer option within [low, high]; fallback when absent.
-    int integer(const std::string& name, int fallback, int low, int high) const;
+    // A number option within [low, high]: a whole number for an integer type, a finite one for a
+    // floating type; nothing when absent. Anything else is a UsageError naming the option.
+    template <typename Number>
+    std::optional<Number> number(const std::string& name, Number low, Number high) const;
+    // The same for an option that must be given.
+    template <typename Number>
+    Number requiredNumber(const std::string& name, Number low, Number high) const;
 
 private:
     std::vector<std::pair<std::string, std::string>> values_;

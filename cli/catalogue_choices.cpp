@@ -1,19 +1,8 @@
 #include "cli/catalogue_choices.h"
 
-#include <charconv>
-
 #include "effects/registered_classes.h"
 
 namespace zanvio::cli {
-
-int64_t parseFilterId(const std::string& text) {
-    int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        throw UsageError("--filter must be a colour filter number, not '" + text + "'");
-    }
-    return value;
-}
 
 EffectSelection chosenSelection(const SelectionLists& lists, const std::string& distortionClass, int64_t filterId,
                                 const std::string& voiceName) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -14,7 +16,8 @@ namespace zanvio::cli {
 EffectSelection chosenSelection(const SelectionLists& lists, const std::string& distortionClass, int64_t filterId,
                                 const std::string& voiceName);
 
-// A colour filter number given as text.
-int64_t parseFilterId(const std::string& text);
+// Colour filter numbers are whole numbers of any size; the catalogue says which exist.
+constexpr int64_t kLowestFilterNumber = std::numeric_limits<int64_t>::lowest();
+constexpr int64_t kHighestFilterNumber = std::numeric_limits<int64_t>::max();
 
 }  // namespace zanvio::cli

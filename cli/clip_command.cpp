@@ -12,7 +12,7 @@ namespace zanvio::cli {
 int runClip(const std::vector<std::string>& words) {
     const Arguments arguments(words, {"--distortion", "--filter", "--voice", "--in", "--out"}, {});
     const std::string distortion = arguments.required("--distortion");
-    const int64_t filter = parseFilterId(arguments.required("--filter"));
+    const int64_t filter = arguments.requiredNumber("--filter", kLowestFilterNumber, kHighestFilterNumber);
     const std::optional<std::string> voice = arguments.value("--voice");
     const std::filesystem::path input = arguments.required("--in");
     const std::filesystem::path output = arguments.required("--out");

@@ -1,4 +1,3 @@
-#include <charconv>
 #include <cstdio>
 
 #include "base/main_queue.h"
@@ -12,19 +11,6 @@
 #include "effects/effects_manager.h"
 
 namespace zanvio::cli {
-namespace {
-
-double recordingSeconds(const Arguments& arguments) {
-    const std::string text = arguments.value("--seconds").value_or("5");
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 1.0 || value > 600.0) {
-        throw UsageError("--seconds must be a number from 1 to 600, not '" + text + "'");
-    }
-    return value;
-}
-
-}  // namespace
 
 int runMake(const std::vector<std::string>& words) {
     const Arguments arguments(words, {"--camera", "--distortion", "--filter", "--voice", "--seconds"},
@@ -32,11 +18,11 @@ int runMake(const std::vector<std::string>& words) {
     if (arguments.flag("--front") && arguments.flag("--back")) {
         throw UsageError("--front and --back exclude each other");
     }
-    const double seconds = recordingSeconds(arguments);
+    const double seconds = arguments.number("--seconds", 1.0, 600.0).value_or(5.0);
     const SelectionLists lists = buildSelectionLists(EffectsManager::instance());
     const EffectSelection selection =
         chosenSelection(lists, arguments.value("--distortion").value_or("NormalEffect"),
-                        parseFilterId(arguments.value("--filter").value_or("0")), arguments.value("--voice").value_or("Normal"));
+                        arguments.number("--filter", kLowestFilterNumber, kHighestFilterNumber).value_or(0), arguments.value("--voice").value_or("Normal"));
     const std::string camera = arguments.value("--camera").value_or("demo");
     try {
         CameraDevice::open(camera);  // checked now, so a missing device is one clear line

@@ -88,7 +88,7 @@ int runSheet(const std::vector<std::string>& words) {
     const std::filesystem::path input = arguments.required("--in");
     const std::filesystem::path output = arguments.required("--out");
     const int camera = arguments.flag("--back") ? kRotateRight : kRotateRightFlipVertical;
-    const int rotation = arguments.integer("--rotation", camera, 0, 7);
+    const int rotation = arguments.number("--rotation", 0, 7).value_or(camera);
 
     const auto& distortions = EffectsManager::instance().distortions();
     if (distortions.empty()) {

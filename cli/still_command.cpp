@@ -1,9 +1,9 @@
-#include <charconv>
 #include <cstdint>
 #include <filesystem>
 
 #include "base/os.h"
 #include "cli/arguments.h"
+#include "cli/catalogue_choices.h"
 #include "cli/commands.h"
 #include "effects/effect_filter_combo.h"
 #include "effects/effect_recipes.h"
@@ -16,38 +16,24 @@
 namespace zanvio::cli {
 namespace {
 
-double seconds(const Arguments& arguments, const std::string& name) {
-    const auto text = arguments.value(name);
-    if (!text) {
-        return 0.0;
-    }
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-    if (error != std::errc() || end != text->data() + text->size() || value < 0.0) {
-        throw UsageError(name + " must be a number of seconds from 0, not '" + *text + "'");
-    }
-    return value;
-}
+// The latest overlay movie moment asked for; the movies last seconds.
+constexpr double kLatestMovieTime = 24.0 * 60.0 * 60.0;
 
 std::shared_ptr<FilterWrapper> catalogueFilter(const Arguments& arguments) {
-    if (!arguments.value("--filter")) {
+    const std::optional<int64_t> id = arguments.number("--filter", kLowestFilterNumber, kHighestFilterNumber);
+    if (!id) {
         return nullptr;
     }
-    const int id = arguments.integer("--filter", 0, INT32_MIN, INT32_MAX);
-    for (const auto& filter : EffectsManager::instance().filters()) {
-        if (filter->Id == id) {
-            return filter;
-        }
+    if (auto filter = EffectsManager::instance().findFilter(*id)) {
+        return filter;
     }
-    throw UsageError("no colour filter " + std::to_string(id) + " in the catalogue (see zanvio effects)");
+    throw UsageError("no colour filter " + std::to_string(*id) + " in the catalogue (see zanvio effects)");
 }
 
 // The catalogue's record for the class; a class the catalogue does not list still renders.
 std::shared_ptr<Distortion> catalogueDistortion(const std::string& className) {
-    for (const auto& distortion : EffectsManager::instance().distortions()) {
-        if (distortion->className == className) {
-            return distortion;
-        }
+    if (auto listed = EffectsManager::instance().findDistortionOfClass(className)) {
+        return listed;
     }
     auto distortion = std::make_shared<Distortion>();
     distortion->className = className;
@@ -74,9 +60,9 @@ int runStill(const std::vector<std::string>& words) {
     const std::string className = arguments.required("--distortion");
     const std::filesystem::path input = arguments.required("--in");
     const std::filesystem::path output = arguments.required("--out");
-    const int rotation = arguments.integer("--rotation", 0, 0, 7);
+    const int rotation = arguments.number("--rotation", 0, 7).value_or(0);
     const bool useThumbGraphics = arguments.flag("--thumb");
-    const double time = seconds(arguments, "--time");
+    const double time = arguments.number("--time", 0.0, kLatestMovieTime).value_or(0.0);
 
     if (!registeredClasses().contains(className)) {
         throw UsageError("unknown distortion class '" + className + "'");

@@ -143,26 +143,13 @@ std::string shaderFor(const CoordinateRemap::Definition& definition) {
 
 }  // namespace
 
+// A parameter the class does not have keeps the zero default; its shader does not declare it.
 CoordinateRemap::CoordinateRemap(const Definition& definition)
-    : CentredDistortion(shaderFor(definition)),
+    : CentredDistortion(shaderFor(definition),
+                        {definition.defaults.center.value_or(Point{}), definition.defaults.radius.value_or(0.0),
+                         definition.defaults.scale.value_or(0.0)}),
       className_(definition.className),
-      pixelSizeUniform_(uniformLocation("pixelSize")) {
-    const Parameters& defaults = definition.defaults;
-    if (defaults.radius)
-        setRadius(*defaults.radius);
-    if (defaults.scale)
-        setScale(*defaults.scale);
-    if (defaults.pixelSize)
-        setPixelSize(*defaults.pixelSize);
-    if (defaults.center)
-        setCenter(*defaults.center);
-}
-
-void CoordinateRemap::setPixelSize(SizeF size) {
-    // A size, not a point: ring width and sector angle never swap with the rotation.
-    pixelSize_ = size;
-    setSize(pixelSizeUniform_, size);
-}
+      pixelSize_(*this, "pixelSize", definition.defaults.pixelSize.value_or(SizeF{})) {}
 
 const std::vector<CoordinateRemap::Definition>& coordinateRemapDefinitions() {
     return definitions();

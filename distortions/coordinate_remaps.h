@@ -30,15 +30,15 @@ public:
 
     explicit CoordinateRemap(const Definition& definition);
 
-    void setPixelSize(SizeF size);
-    SizeF pixelSize() const { return pixelSize_; }
+    void setPixelSize(SizeF size) { pixelSize_.set(size); }
+    SizeF pixelSize() const { return pixelSize_.get(); }
 
     const char* className() const { return className_; }
 
 private:
     const char* className_;
-    int pixelSizeUniform_;
-    SizeF pixelSize_;
+    // A size, not a point: ring width and sector angle never swap with the rotation.
+    FilterParameter<SizeF> pixelSize_;
 };
 
 // Every coordinate remap, pass-through first.

@@ -1,31 +1,23 @@
 #include "distortions/distortion_filter.h"
 
+#include "gpu/rotation.h"
+
 namespace zanvio {
 
-void DistortionFilter::setInputRotation(int code, int index) {
+CentredDistortion::CentredDistortion(const std::string& fragmentShader, const Defaults& defaults,
+                                     const char* strengthUniform)
+    : ShaderFilter(fragmentShader),
+      radius_(*this, "radius", defaults.radius),
+      scale_(*this, strengthUniform, defaults.scale),
+      center_(*this, "center", defaults.center, rotatedForInput) {}
+
+void CentredDistortion::setInputRotation(int code, int index) {
     ShaderFilter::setInputRotation(code, index);
     reapplyPoints();
 }
 
-CentredDistortion::CentredDistortion(const std::string& fragmentShader, const char* strengthUniform)
-    : DistortionFilter(fragmentShader),
-      centerUniform_(uniformLocation("center")),
-      radiusUniform_(uniformLocation("radius")),
-      scaleUniform_(uniformLocation(strengthUniform)) {}
-
-void CentredDistortion::setCenter(Point center) {
-    center_ = center;
-    uploadRotatedPoint(centerUniform_, center);
-}
-
-void CentredDistortion::setRadius(double radius) {
-    radius_ = radius;
-    setFloat(radiusUniform_, static_cast<float>(radius));
-}
-
-void CentredDistortion::setScale(double scale) {
-    scale_ = scale;
-    setFloat(scaleUniform_, static_cast<float>(scale));
+Point CentredDistortion::rotatedForInput(const ShaderFilter& filter, const Point& point) {
+    return rotatePoint(point, filter.inputRotation());
 }
 
 std::string distortionShader(const std::string& uniforms, const std::string& body) {

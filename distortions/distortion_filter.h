@@ -2,47 +2,44 @@
 
 #include <string>
 
+#include "gpu/filter_parameter.h"
 #include "gpu/shader_filter.h"
 
 namespace zanvio {
 
-// A single-input shader filter whose points are given in output coordinates: they are uploaded
-// rotated for the input rotation and re-sent whenever the rotation changes.
-class DistortionFilter : public ShaderFilter {
+// A distortion about a centre, with a radius and a strength, each stored and uploaded to the
+// uniform of its name (the strength under "scale" unless told otherwise). Points are given in
+// output coordinates: they are uploaded rotated for the input rotation and re-sent whenever the
+// rotation changes.
+class CentredDistortion : public ShaderFilter {
 public:
-    using ShaderFilter::ShaderFilter;
+    struct Defaults {
+        Point center;
+        double radius = 0.0;
+        double scale = 0.0;
+    };
+
+    void setCenter(Point center) { center_.set(center); }
+    Point center() const { return center_.get(); }
+    void setRadius(double radius) { radius_.set(radius); }
+    double radius() const { return radius_.get(); }
+    void setScale(double scale) { scale_.set(scale); }
+    double scale() const { return scale_.get(); }
 
     void setInputRotation(int code, int index) override;
 
 protected:
-    // Uploads a point rotated for the current input rotation.
-    void uploadRotatedPoint(int location, Point point) { setPoint(location, rotatePoint(point, inputRotation())); }
-    // Re-applies the stored points, in the class's order, after a rotation change.
-    virtual void reapplyPoints() {}
-};
+    CentredDistortion(const std::string& fragmentShader, const Defaults& defaults, const char* strengthUniform = "scale");
 
-// A distortion about a centre, with a radius and a strength, each stored and uploaded to the
-// uniform of its name (the strength under "scale" unless told otherwise).
-class CentredDistortion : public DistortionFilter {
-public:
-    void setCenter(Point center);
-    Point center() const { return center_; }
-    void setRadius(double radius);
-    double radius() const { return radius_; }
-    void setScale(double scale);
-    double scale() const { return scale_; }
-
-protected:
-    explicit CentredDistortion(const std::string& fragmentShader, const char* strengthUniform = "scale");
-    void reapplyPoints() override { setCenter(center_); }
+    // The conversion of a point parameter: the point as the rotated input sees it.
+    static Point rotatedForInput(const ShaderFilter& filter, const Point& point);
+    // Re-uploads the stored points, in the class's order, after a rotation change.
+    virtual void reapplyPoints() { center_.upload(); }
 
 private:
-    int centerUniform_;
-    int radiusUniform_;
-    int scaleUniform_;
-    Point center_;
-    double radius_ = 0.0;
-    double scale_ = 0.0;
+    FilterParameter<double> radius_;
+    FilterParameter<double> scale_;
+    FilterParameter<Point> center_;
 };
 
 // Builds a fragment shader from a body that turns the input coordinate t into the sample

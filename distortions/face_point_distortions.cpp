@@ -167,62 +167,18 @@ std::string shaderFor(const FacePointDistortion::Definition& definition) {
 }  // namespace
 
 FacePointDistortion::FacePointDistortion(const Definition& definition)
-    : DistortionFilter(shaderFor(definition)),
-      definition_(definition),
-      leftEyeUniform_(uniformLocation("leftEyeCenter")),
-      rightEyeUniform_(uniformLocation("rightEyeCenter")),
-      noseUniform_(uniformLocation("noseCenter")),
-      centerUniform_(uniformLocation("center")),
-      radiusUniform_(uniformLocation("radius")),
-      scaleUniform_(uniformLocation("scale")) {
-    setRadius(definition.radius);
-    setScale(definition.scale);
-    leftEye_ = definition.leftEyeCenter.value_or(Point{});
-    rightEye_ = definition.rightEyeCenter.value_or(Point{});
-    nose_ = definition.noseCenter.value_or(Point{});
-    center_ = definition.center.value_or(Point{});
-    reapplyPoints();
-}
-
-void FacePointDistortion::setLeftEyeCenter(Point point) {
-    leftEye_ = point;
-    uploadRotatedPoint(leftEyeUniform_, point);
-}
-
-void FacePointDistortion::setRightEyeCenter(Point point) {
-    rightEye_ = point;
-    uploadRotatedPoint(rightEyeUniform_, point);
-}
-
-void FacePointDistortion::setNoseCenter(Point point) {
-    nose_ = point;
-    uploadRotatedPoint(noseUniform_, point);
-}
-
-void FacePointDistortion::setCenter(Point point) {
-    center_ = point;
-    uploadRotatedPoint(centerUniform_, point);
-}
-
-void FacePointDistortion::setRadius(double radius) {
-    radius_ = radius;
-    setFloat(radiusUniform_, static_cast<float>(radius));
-}
-
-void FacePointDistortion::setScale(double scale) {
-    scale_ = scale;
-    setFloat(scaleUniform_, static_cast<float>(scale));
-}
+    : CentredDistortion(shaderFor(definition),
+                        {definition.center.value_or(Point{}), definition.radius, definition.scale}),
+      className_(definition.className),
+      leftEye_(*this, "leftEyeCenter", definition.leftEyeCenter.value_or(Point{}), rotatedForInput),
+      rightEye_(*this, "rightEyeCenter", definition.rightEyeCenter.value_or(Point{}), rotatedForInput),
+      nose_(*this, "noseCenter", definition.noseCenter.value_or(Point{}), rotatedForInput) {}
 
 void FacePointDistortion::reapplyPoints() {
-    if (definition_.leftEyeCenter)
-        setLeftEyeCenter(leftEye_);
-    if (definition_.rightEyeCenter)
-        setRightEyeCenter(rightEye_);
-    if (definition_.noseCenter)
-        setNoseCenter(nose_);
-    if (definition_.center)
-        setCenter(center_);
+    leftEye_.upload();
+    rightEye_.upload();
+    nose_.upload();
+    CentredDistortion::reapplyPoints();
 }
 
 const std::vector<FacePointDistortion::Definition>& facePointDefinitions() {

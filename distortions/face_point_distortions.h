@@ -11,7 +11,9 @@ namespace zanvio {
 class ClassRegistry;
 
 // A filter that acts on several fixed points of a face at once: the eyes, the nose or the mouth.
-class FacePointDistortion : public DistortionFilter {
+// The mouth is the centre of the centred distortion; a point a class does not have is not declared
+// by its shader, so setting it does nothing.
+class FacePointDistortion : public CentredDistortion {
 public:
     struct Definition {
         const char* className;
@@ -27,38 +29,23 @@ public:
 
     explicit FacePointDistortion(const Definition& definition);
 
-    void setLeftEyeCenter(Point point);
-    Point leftEyeCenter() const { return leftEye_; }
-    void setRightEyeCenter(Point point);
-    Point rightEyeCenter() const { return rightEye_; }
-    void setNoseCenter(Point point);
-    Point noseCenter() const { return nose_; }
-    void setCenter(Point point);
-    Point center() const { return center_; }
-    void setRadius(double radius);
-    double radius() const { return radius_; }
-    void setScale(double scale);
-    double scale() const { return scale_; }
+    void setLeftEyeCenter(Point point) { leftEye_.set(point); }
+    Point leftEyeCenter() const { return leftEye_.get(); }
+    void setRightEyeCenter(Point point) { rightEye_.set(point); }
+    Point rightEyeCenter() const { return rightEye_.get(); }
+    void setNoseCenter(Point point) { nose_.set(point); }
+    Point noseCenter() const { return nose_.get(); }
 
-    const char* className() const { return definition_.className; }
+    const char* className() const { return className_; }
 
 protected:
     void reapplyPoints() override;
 
 private:
-    const Definition& definition_;
-    int leftEyeUniform_;
-    int rightEyeUniform_;
-    int noseUniform_;
-    int centerUniform_;
-    int radiusUniform_;
-    int scaleUniform_;
-    Point leftEye_;
-    Point rightEye_;
-    Point nose_;
-    Point center_;
-    double radius_ = 0.0;
-    double scale_ = 0.0;
+    const char* className_;
+    FilterParameter<Point> leftEye_;
+    FilterParameter<Point> rightEye_;
+    FilterParameter<Point> nose_;
 };
 
 const std::vector<FacePointDistortion::Definition>& facePointDefinitions();

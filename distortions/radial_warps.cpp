@@ -18,6 +18,16 @@ constexpr const char* kVerticalSqueeze = R"(
         s = vec2(t.x, c.y + o.y * k * k);
     })";
 
+// The swirl has a class of its own, for its angle.
+const RadialWarp::Definition kSwirl = {"MugSwirlEffect", {0.5, 0.5}, 0.5, 0.3, "angle", R"(
+    if (d < R) {
+        highp float f = (R - d) / R;
+        highp float theta = 8.0 * S * f * f;
+        highp float cs = cos(theta);
+        highp float sn = sin(theta);
+        s = c + vec2(o.x * cs - o.y * sn, o.x * sn + o.y * cs);
+    })"};
+
 const std::vector<RadialWarp::Definition> kDefinitions = {
     {"MugTunnelEffect", {0.5, 0.5}, 0.25, 0.5, "scale", R"(
     if (d > R) {
@@ -108,14 +118,7 @@ const std::vector<RadialWarp::Definition> kDefinitions = {
         moved = vec2(moved.x * p, moved.y * p * p);
     }
     s = c + moved;)"},
-    {"MugSwirlEffect", {0.5, 0.5}, 0.5, 0.3, "angle", R"(
-    if (d < R) {
-        highp float f = (R - d) / R;
-        highp float theta = 8.0 * S * f * f;
-        highp float cs = cos(theta);
-        highp float sn = sin(theta);
-        s = c + vec2(o.x * cs - o.y * sn, o.x * sn + o.y * cs);
-    })"},
+    kSwirl,
     {"MugPolarDistortionEffect", {0.5, 0.6}, 0.25, 0.5, "scale", R"(
     highp vec2 away = o;
     highp float dist = d;
@@ -141,25 +144,14 @@ std::string shaderFor(const RadialWarp::Definition& definition) {
                                 definition.body);
 }
 
-const RadialWarp::Definition& definitionNamed(const char* name) {
-    for (const auto& definition : kDefinitions) {
-        if (std::string_view(definition.className) == name) {
-            return definition;
-        }
-    }
-    return kDefinitions.front();
-}
-
 }  // namespace
 
 RadialWarp::RadialWarp(const Definition& definition)
-    : CentredDistortion(shaderFor(definition), definition.strengthName), className_(definition.className) {
-    setRadius(definition.radius);
-    setScale(definition.strength);
-    setCenter(definition.center);
-}
+    : CentredDistortion(shaderFor(definition), {definition.center, definition.radius, definition.strength},
+                        definition.strengthName),
+      className_(definition.className) {}
 
-MugSwirlEffect::MugSwirlEffect() : RadialWarp(definitionNamed("MugSwirlEffect")) {}
+MugSwirlEffect::MugSwirlEffect() : RadialWarp(kSwirl) {}
 
 const std::vector<RadialWarp::Definition>& radialWarpDefinitions() {
     return kDefinitions;
@@ -167,13 +159,11 @@ const std::vector<RadialWarp::Definition>& radialWarpDefinitions() {
 
 void registerRadialWarps(ClassRegistry& registry) {
     for (const auto& definition : kDefinitions) {
-        if (std::string_view(definition.className) == "MugSwirlEffect") {
-            registry.add<MugSwirlEffect>(definition.className, "ShaderFilter");
-            continue;
-        }
         registry.add(definition.className, "ShaderFilter",
                      [&definition] { return std::make_shared<RadialWarp>(definition); });
     }
+    // A later entry replaces the plain one of the same name.
+    registry.add<MugSwirlEffect>(kSwirl.className, "ShaderFilter");
 }
 
 }  // namespace zanvio

@@ -164,14 +164,16 @@ void StrongBlurFilter::setBlurSize(double size) {
     setFloatInBothPasses("blurSize", static_cast<float>(size));
 }
 
-NoiseFilter::NoiseFilter()
-    : ShaderFilter(kNoiseShader), randomUniform_(uniformLocation("random")), generator_(std::random_device{}()) {
-    setRandom(0.5);
-}
+NoiseFilter::NoiseFilter() : ShaderFilter(kNoiseShader) {}
 
 void NoiseFilter::setRandom(double random) {
-    random_ = random;
-    setFloat(randomUniform_, static_cast<float>(random));
+    ProcessingQueue::shared().runSync([&] { random_.set(random); });
+}
+
+double NoiseFilter::random() const {
+    double random = 0.0;
+    ProcessingQueue::shared().runSync([&] { random = random_.get(); });
+    return random;
 }
 
 void NoiseFilter::newFrameReady(MediaTime time, int index) {
@@ -196,15 +198,8 @@ MugSketchEffect::MugSketchEffect()
     setThreshold(0.25);
 }
 
-MugPolkaDotFilter::MugPolkaDotFilter()
-    : PixellationFilter(kPolkaDotShader), dotScalingUniform_(uniformLocation("dotScaling")) {
+MugPolkaDotFilter::MugPolkaDotFilter() : PixellationFilter(kPolkaDotShader) {
     setFractionalWidthOfPixel(0.01);
-    setDotScaling(0.9);
-}
-
-void MugPolkaDotFilter::setDotScaling(double scaling) {
-    dotScaling_ = scaling;
-    setFloat(dotScalingUniform_, static_cast<float>(scaling));
 }
 
 void ZedCropFilter::addTarget(const std::shared_ptr<FrameTarget>& target, int index) {

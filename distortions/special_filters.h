@@ -1,9 +1,9 @@
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <random>
 
+#include "gpu/filter_parameter.h"
 #include "gpu/filters/crop_filter.h"
 #include "gpu/filters/edge_detection_filter.h"
 #include "gpu/filters/gaussian_blur_filter.h"
@@ -34,16 +34,16 @@ class NoiseFilter : public ShaderFilter {
 public:
     NoiseFilter();
 
+    // The grain is replaced on the processing queue after every frame, so both run there.
     void setRandom(double random);
-    double random() const { return random_; }
+    double random() const;
 
     // Draws, passes the frame on, then draws the next grain.
     void newFrameReady(MediaTime time, int index) override;
 
 private:
-    int randomUniform_;
-    std::atomic<double> random_ = 0.0;  // replaced on the processing queue, read anywhere
-    std::mt19937 generator_;
+    FilterParameter<double> random_{*this, "random", 0.5};
+    std::mt19937 generator_{std::random_device{}()};
 };
 
 // A Gaussian blur, then the toon stage.
@@ -78,12 +78,11 @@ class MugPolkaDotFilter : public PixellationFilter {
 public:
     MugPolkaDotFilter();
 
-    void setDotScaling(double scaling);
-    double dotScaling() const { return dotScaling_; }
+    void setDotScaling(double scaling) { dotScaling_.set(scaling); }
+    double dotScaling() const { return dotScaling_.get(); }
 
 private:
-    int dotScalingUniform_;
-    double dotScaling_ = 0.0;
+    FilterParameter<double> dotScaling_{*this, "dotScaling", 0.9};
 };
 
 // The whole frame, and every target it is connected to is told its input turns by code 5.

@@ -1,5 +1,6 @@
 #include "effects/effects_manager.h"
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 #include <utility>
@@ -44,14 +45,24 @@ const OverlayRow* overlayRow(int64_t id) {
     return nullptr;
 }
 
+template <class Record, class Matches>
+std::shared_ptr<Record> firstWhere(const std::vector<std::shared_ptr<Record>>& list, Matches matches) {
+    const auto found = std::find_if(list.begin(), list.end(), [&](const auto& record) { return matches(*record); });
+    return found == list.end() ? nullptr : *found;
+}
+
 template <class Record>
 std::shared_ptr<Record> firstWithId(const std::vector<std::shared_ptr<Record>>& list, int64_t id) {
-    for (const auto& record : list) {
-        if (record->Id == id) {
-            return record;
-        }
+    return firstWhere(list, [id](const Record& record) { return record.Id == id; });
+}
+
+template <class Record>
+std::shared_ptr<Record> firstWithIdOrFirst(const std::vector<std::shared_ptr<Record>>& list, int64_t id) {
+    auto found = firstWithId(list, id);
+    if (!found && !list.empty()) {
+        found = list.front();
     }
-    return list.empty() ? nullptr : list.front();
+    return found;
 }
 
 std::pair<std::string, std::string> splitExtension(const std::string& filename) {
@@ -128,11 +139,19 @@ EffectsManager::EffectsManager(const std::filesystem::path& catalogueFile) {
 }
 
 std::shared_ptr<Distortion> EffectsManager::distortionByID(int64_t id) const {
-    return firstWithId(distortions_, id);
+    return firstWithIdOrFirst(distortions_, id);
 }
 
 std::shared_ptr<FilterWrapper> EffectsManager::filterByID(int64_t id) const {
+    return firstWithIdOrFirst(filters_, id);
+}
+
+std::shared_ptr<FilterWrapper> EffectsManager::findFilter(int64_t id) const {
     return firstWithId(filters_, id);
+}
+
+std::shared_ptr<Distortion> EffectsManager::findDistortionOfClass(const std::string& className) const {
+    return firstWhere(distortions_, [&](const Distortion& record) { return record.className == className; });
 }
 
 std::shared_ptr<AudioEffect> EffectsManager::audioEffectByID(int64_t id) const {

@@ -31,6 +31,10 @@ public:
     std::shared_ptr<Distortion> distortionByID(int64_t id) const;
     std::shared_ptr<FilterWrapper> filterByID(int64_t id) const;
     std::shared_ptr<FilterWrapper> getFilterById(int64_t id) const { return filterByID(id); }
+    // Exact lookups, for callers that must not be handed another effect: the first entry with the
+    // number or class, nothing when none has it.
+    std::shared_ptr<FilterWrapper> findFilter(int64_t id) const;
+    std::shared_ptr<Distortion> findDistortionOfClass(const std::string& className) const;
     // The voice at position id (0-based); nothing for 0 or a position past the end.
     std::shared_ptr<AudioEffect> audioEffectByID(int64_t id) const;
 

@@ -27,13 +27,6 @@ void main() {
 }  // namespace
 
 FilterGlowingEdges::FilterGlowingEdges()
-    : NeighbourSamplingFilter(std::string(kFragmentPrelude) + kGlowingEdgesUniformsAndMain), kernelUniform_(uniformLocation("convolutionMatrix")) {
-    setConvolutionKernel(Matrix3{{-1.5f, 0.0f, 1.5f, -3.0f, 0.0f, 3.0f, -1.5f, 0.0f, 1.5f}});
-}
-
-void FilterGlowingEdges::setConvolutionKernel(const Matrix3& kernel) {
-    kernel_ = kernel;
-    setMatrix3(kernelUniform_, kernel);
-}
+    : NeighbourSamplingFilter(std::string(kFragmentPrelude) + kGlowingEdgesUniformsAndMain) {}
 
 }  // namespace zanvio

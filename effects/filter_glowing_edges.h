@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gpu/filter_parameter.h"
 #include "gpu/filters/neighbour_sampling_filter.h"
 
 namespace zanvio {
@@ -12,12 +13,12 @@ public:
 
     // Rows apply to the top, middle and bottom rows of the neighbourhood, columns to its left,
     // centre and right columns.
-    void setConvolutionKernel(const Matrix3& kernel);
-    const Matrix3& convolutionKernel() const { return kernel_; }
+    void setConvolutionKernel(const Matrix3& kernel) { kernel_.set(kernel); }
+    const Matrix3& convolutionKernel() const { return kernel_.get(); }
 
 private:
-    int kernelUniform_;
-    Matrix3 kernel_;
+    FilterParameter<Matrix3> kernel_{
+        *this, "convolutionMatrix", Matrix3{{-1.5f, 0.0f, 1.5f, -3.0f, 0.0f, 3.0f, -1.5f, 0.0f, 1.5f}}};
 };
 
 }  // namespace zanvio

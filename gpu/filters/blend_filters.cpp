@@ -65,30 +65,11 @@ vec2 chroma(vec3 c) {
 
 BlendFilter::BlendFilter(BlendMode mode) : TwoInputFilter(shaderFor(mode)), mode_(mode) {}
 
-ChromaKeyBlendFilter::ChromaKeyBlendFilter()
-    : TwoInputFilter(chromaKeyShader()),
-      thresholdUniform_(uniformLocation("threshold")),
-      smoothingUniform_(uniformLocation("smoothing")),
-      keyChromaUniform_(uniformLocation("keyChroma")) {
-    setThreshold(0.4);
-    setSmoothing(0.1);
-    setKeyColour(0.0, 1.0, 0.0);
-}
+ChromaKeyBlendFilter::ChromaKeyBlendFilter() : TwoInputFilter(chromaKeyShader()) {}
 
-void ChromaKeyBlendFilter::setThreshold(double threshold) {
-    threshold_ = threshold;
-    setFloat(thresholdUniform_, static_cast<float>(threshold));
-}
-
-void ChromaKeyBlendFilter::setSmoothing(double smoothing) {
-    smoothing_ = smoothing;
-    setFloat(smoothingUniform_, static_cast<float>(smoothing));
-}
-
-void ChromaKeyBlendFilter::setKeyColour(double red, double green, double blue) {
-    // The key's chroma is the same for every pixel, so it is computed once here.
+Point ChromaKeyBlendFilter::chroma(double red, double green, double blue) {
     const double luma = 0.2989 * red + 0.5866 * green + 0.1145 * blue;
-    setPoint(keyChromaUniform_, Point{0.7132 * (red - luma), 0.5647 * (blue - luma)});
+    return {0.7132 * (red - luma), 0.5647 * (blue - luma)};
 }
 
 }  // namespace zanvio

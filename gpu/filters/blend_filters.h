@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gpu/filter_parameter.h"
 #include "gpu/two_input_filter.h"
 
 namespace zanvio {
@@ -28,18 +29,19 @@ class ChromaKeyBlendFilter : public TwoInputFilter {
 public:
     ChromaKeyBlendFilter();
 
-    void setThreshold(double threshold);
-    double threshold() const { return threshold_; }
-    void setSmoothing(double smoothing);
-    double smoothing() const { return smoothing_; }
-    void setKeyColour(double red, double green, double blue);
+    void setThreshold(double threshold) { threshold_.set(threshold); }
+    double threshold() const { return threshold_.get(); }
+    void setSmoothing(double smoothing) { smoothing_.set(smoothing); }
+    double smoothing() const { return smoothing_.get(); }
+    void setKeyColour(double red, double green, double blue) { keyChroma_.set(chroma(red, green, blue)); }
 
 private:
-    int thresholdUniform_;
-    int smoothingUniform_;
-    int keyChromaUniform_;
-    double threshold_ = 0.0;
-    double smoothing_ = 0.0;
+    // The key's chroma is the same for every pixel, so it is worked out once, when the key is set.
+    static Point chroma(double red, double green, double blue);
+
+    FilterParameter<double> threshold_{*this, "threshold", 0.4};
+    FilterParameter<double> smoothing_{*this, "smoothing", 0.1};
+    FilterParameter<Point> keyChroma_{*this, "keyChroma", chroma(0.0, 1.0, 0.0)};
 };
 
 }  // namespace zanvio

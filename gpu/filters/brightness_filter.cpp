@@ -16,14 +16,6 @@ void main() {
 
 }  // namespace
 
-BrightnessFilter::BrightnessFilter()
-    : ShaderFilter(kBrightnessShader), brightnessUniform_(uniformLocation("brightness")) {
-    setBrightness(0.0);
-}
-
-void BrightnessFilter::setBrightness(double brightness) {
-    brightness_ = brightness;
-    setFloat(brightnessUniform_, static_cast<float>(brightness));
-}
+BrightnessFilter::BrightnessFilter() : ShaderFilter(kBrightnessShader) {}
 
 }  // namespace zanvio

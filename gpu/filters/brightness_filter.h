@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gpu/filter_parameter.h"
 #include "gpu/shader_filter.h"
 
 namespace zanvio {
@@ -9,12 +10,11 @@ class BrightnessFilter : public ShaderFilter {
 public:
     BrightnessFilter();
 
-    void setBrightness(double brightness);
-    double brightness() const { return brightness_; }
+    void setBrightness(double brightness) { brightness_.set(brightness); }
+    double brightness() const { return brightness_.get(); }
 
 private:
-    int brightnessUniform_;
-    double brightness_ = 0.0;
+    FilterParameter<double> brightness_{*this, "brightness", 0.0};
 };
 
 }  // namespace zanvio

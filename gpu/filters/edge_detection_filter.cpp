@@ -26,17 +26,6 @@ EdgeDetectionFilter::EdgeDetectionFilter(const std::string& neighbourShader)
     luminance->addTarget(edges_);
     setInitialFilters({luminance});
     setTerminalFilter(edges_);
-    setEdgeStrength(1.0);
-}
-
-void EdgeDetectionFilter::setThreshold(double threshold) {
-    threshold_ = threshold;
-    edges_->setFloat(edges_->uniformLocation("threshold"), static_cast<float>(threshold));
-}
-
-void EdgeDetectionFilter::setEdgeStrength(double strength) {
-    edgeStrength_ = strength;
-    edges_->setFloat(edges_->uniformLocation("edgeStrength"), static_cast<float>(strength));
 }
 
 }  // namespace zanvio

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gpu/filter_group.h"
+#include "gpu/filter_parameter.h"
 #include "gpu/filters/neighbour_sampling_filter.h"
 
 namespace zanvio {
@@ -15,10 +16,10 @@ class EdgeDetectionFilter : public FilterGroup {
 public:
     explicit EdgeDetectionFilter(const std::string& neighbourShader);
 
-    void setThreshold(double threshold);
-    double threshold() const { return threshold_; }
-    void setEdgeStrength(double strength);
-    double edgeStrength() const { return edgeStrength_; }
+    void setThreshold(double threshold) { threshold_.set(threshold); }
+    double threshold() const { return threshold_.get(); }
+    void setEdgeStrength(double strength) { edgeStrength_.set(strength); }
+    double edgeStrength() const { return edgeStrength_.get(); }
     void setTexelWidth(double width) { edges_->setTexelWidth(width); }
     void setTexelHeight(double height) { edges_->setTexelHeight(height); }
 
@@ -26,8 +27,8 @@ public:
 
 private:
     std::shared_ptr<NeighbourSamplingFilter> edges_;
-    double threshold_ = 0.0;
-    double edgeStrength_ = 0.0;
+    FilterParameter<double> threshold_{*edges_, "threshold"};
+    FilterParameter<double> edgeStrength_{*edges_, "edgeStrength", 1.0};
 };
 
 }  // namespace zanvio

@@ -65,20 +65,16 @@ vec2 redGradient() {
 )";
 
 NeighbourSamplingFilter::NeighbourSamplingFilter(const std::string& fragmentShader)
-    : ShaderFilter(kVertexShader, fragmentShader),
-      texelWidthUniform_(uniformLocation("texelWidth")),
-      texelHeightUniform_(uniformLocation("texelHeight")) {}
+    : ShaderFilter(kVertexShader, fragmentShader) {}
 
 void NeighbourSamplingFilter::setTexelWidth(double width) {
     texelSizeFixed_ = true;
-    texelWidth_ = width;
-    setFloat(texelWidthUniform_, static_cast<float>(width));
+    texelWidth_.set(width);
 }
 
 void NeighbourSamplingFilter::setTexelHeight(double height) {
     texelSizeFixed_ = true;
-    texelHeight_ = height;
-    setFloat(texelHeightUniform_, static_cast<float>(height));
+    texelHeight_.set(height);
 }
 
 void NeighbourSamplingFilter::setupFilterForSize(ImageSize outputSize) {
@@ -89,8 +85,8 @@ void NeighbourSamplingFilter::setupFilterForSize(ImageSize outputSize) {
     const bool turned = rotationSwapsWidthAndHeight(inputRotation());
     const int across = turned ? outputSize.height : outputSize.width;
     const int down = turned ? outputSize.width : outputSize.height;
-    setFloat(texelWidthUniform_, 1.0f / static_cast<float>(across));
-    setFloat(texelHeightUniform_, 1.0f / static_cast<float>(down));
+    setFloat(texelWidth_.location(), 1.0f / static_cast<float>(across));
+    setFloat(texelHeight_.location(), 1.0f / static_cast<float>(down));
 }
 
 }  // namespace zanvio

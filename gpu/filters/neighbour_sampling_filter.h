@@ -3,6 +3,7 @@
 #include <atomic>
 #include <string>
 
+#include "gpu/filter_parameter.h"
 #include "gpu/shader_filter.h"
 
 namespace zanvio {
@@ -28,17 +29,15 @@ public:
     // once set, it stays. The getters answer 0 while the step follows the frame.
     void setTexelWidth(double width);
     void setTexelHeight(double height);
-    double texelWidth() const { return texelWidth_; }
-    double texelHeight() const { return texelHeight_; }
+    double texelWidth() const { return texelWidth_.get(); }
+    double texelHeight() const { return texelHeight_.get(); }
 
 protected:
     void setupFilterForSize(ImageSize outputSize) override;
 
 private:
-    int texelWidthUniform_;
-    int texelHeightUniform_;
-    double texelWidth_ = 0.0;
-    double texelHeight_ = 0.0;
+    FilterParameter<double> texelWidth_{*this, "texelWidth"};
+    FilterParameter<double> texelHeight_{*this, "texelHeight"};
     // Read on the processing queue while the setters run on the caller's thread.
     std::atomic<bool> texelSizeFixed_{false};
 };

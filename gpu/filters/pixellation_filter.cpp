@@ -11,27 +11,24 @@ constexpr int kWidestExpectedFrame = 2048;
 }  // namespace
 
 PixellationFilter::PixellationFilter(const std::string& fragmentShader)
-    : ShaderFilter(fragmentShader),
-      widthUniform_(uniformLocation("fractionalWidthOfPixel")),
-      aspectUniform_(uniformLocation("aspectRatio")) {
+    : ShaderFilter(fragmentShader), aspectUniform_(uniformLocation("aspectRatio")) {
     setFloat(aspectUniform_, 1.0f);
 }
 
-void PixellationFilter::setFractionalWidthOfPixel(double width) {
-    ProcessingQueue::shared().runSync([&] {
-        fractionalWidth_ = width;
-        uploadCellWidth(inputSize().empty() ? kWidestExpectedFrame : outputFrameSize().width);
-    });
+double PixellationFilter::cellWidthForFrame(const ShaderFilter& filter, const double& fractionalWidth) {
+    const ImageSize frame = filter.outputFrameSize();
+    return std::max(fractionalWidth, 1.0 / (frame.empty() ? kWidestExpectedFrame : frame.width));
 }
 
-void PixellationFilter::setupFilterForSize(ImageSize outputSize) {
-    uploadCellWidth(outputSize.width);
+void PixellationFilter::setFractionalWidthOfPixel(double width) {
+    // The cell width depends on the frame size, which the processing queue owns.
+    ProcessingQueue::shared().runSync([&] { fractionalWidth_.set(width); });
+}
+
+void PixellationFilter::setupFilterForSize(ImageSize /*outputSize*/) {
+    fractionalWidth_.upload();
     const ImageSize input = inputSize();
     setFloat(aspectUniform_, static_cast<float>(input.height) / static_cast<float>(input.width));
-}
-
-void PixellationFilter::uploadCellWidth(int frameWidth) {
-    setFloat(widthUniform_, static_cast<float>(std::max(fractionalWidth_, 1.0 / frameWidth)));
 }
 
 }  // namespace zanvio

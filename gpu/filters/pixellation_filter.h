@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "gpu/filter_parameter.h"
 #include "gpu/shader_filter.h"
 
 namespace zanvio {
@@ -14,17 +15,16 @@ public:
     explicit PixellationFilter(const std::string& fragmentShader);
 
     void setFractionalWidthOfPixel(double width);
-    double fractionalWidthOfPixel() const { return fractionalWidth_; }
+    double fractionalWidthOfPixel() const { return fractionalWidth_.get(); }
 
 protected:
     void setupFilterForSize(ImageSize outputSize) override;
 
 private:
-    void uploadCellWidth(int frameWidth);
+    static double cellWidthForFrame(const ShaderFilter& filter, const double& fractionalWidth);
 
-    int widthUniform_;
+    FilterParameter<double> fractionalWidth_{*this, "fractionalWidthOfPixel", 0.0, cellWidthForFrame};
     int aspectUniform_;
-    double fractionalWidth_ = 0.0;
 };
 
 }  // namespace zanvio

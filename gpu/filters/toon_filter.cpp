@@ -16,22 +16,6 @@ void main() {
 
 }  // namespace
 
-ToonFilter::ToonFilter()
-    : NeighbourSamplingFilter(std::string(kFragmentPrelude) + kRedGradient + kToonUniformsAndMain),
-      thresholdUniform_(uniformLocation("threshold")),
-      levelsUniform_(uniformLocation("quantizationLevels")) {
-    setThreshold(0.2);
-    setQuantizationLevels(10.0);
-}
-
-void ToonFilter::setThreshold(double threshold) {
-    threshold_ = threshold;
-    setFloat(thresholdUniform_, static_cast<float>(threshold));
-}
-
-void ToonFilter::setQuantizationLevels(double levels) {
-    levels_ = levels;
-    setFloat(levelsUniform_, static_cast<float>(levels));
-}
+ToonFilter::ToonFilter() : NeighbourSamplingFilter(std::string(kFragmentPrelude) + kRedGradient + kToonUniformsAndMain) {}
 
 }  // namespace zanvio

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gpu/filter_parameter.h"
 #include "gpu/filters/neighbour_sampling_filter.h"
 
 namespace zanvio {
@@ -10,16 +11,14 @@ class ToonFilter : public NeighbourSamplingFilter {
 public:
     ToonFilter();
 
-    void setThreshold(double threshold);
-    double threshold() const { return threshold_; }
-    void setQuantizationLevels(double levels);
-    double quantizationLevels() const { return levels_; }
+    void setThreshold(double threshold) { threshold_.set(threshold); }
+    double threshold() const { return threshold_.get(); }
+    void setQuantizationLevels(double levels) { levels_.set(levels); }
+    double quantizationLevels() const { return levels_.get(); }
 
 private:
-    int thresholdUniform_;
-    int levelsUniform_;
-    double threshold_ = 0.0;
-    double levels_ = 0.0;
+    FilterParameter<double> threshold_{*this, "threshold", 0.2};
+    FilterParameter<double> levels_{*this, "quantizationLevels", 10.0};
 };
 
 }  // namespace zanvio

@@ -156,7 +156,9 @@ TEST(RadialWarp, UnreadParametersAreStoredWithoutEffect) {
 
 TEST(RadialWarp, SwirlWithAngleZeroLeavesThePictureUnchanged) {
     const RgbaImage input = testing::smoothPattern(64, 96);
-    auto swirl = std::make_shared<MugSwirlEffect>();
+    auto swirl = std::dynamic_pointer_cast<MugSwirlEffect>(makeDistortion("MugSwirlEffect"));
+    ASSERT_NE(swirl, nullptr) << "the catalogue's swirl has its own class";
+    EXPECT_EQ(swirl->angle(), 0.3);
     swirl->setAngle(0.0);
     const RgbaImage output = renderStill(input, swirl, kNoRotation);
     EXPECT_EQ(output.pixels, input.pixels);

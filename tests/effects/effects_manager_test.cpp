@@ -55,7 +55,7 @@ const std::string kSmallCatalogue =
     "<dict><key>className</key><string>NotAVoiceClass</string><key>name</key><string>Robot</string></dict>"
     "</array></dict>";
 
-TEST_F(EffectsManagerTest, LoadsRecordsAndFallsBackToTheFirstEntry) {
+TEST_F(EffectsManagerTest, LoadsRecordsAndLooksThemUpLooselyOrExactly) {
     ScopedOsEnvironment os(environment(2));
     const EffectsManager catalogue(write(kSmallCatalogue));
     ASSERT_EQ(catalogue.distortions().size(), 2u);
@@ -64,6 +64,10 @@ TEST_F(EffectsManagerTest, LoadsRecordsAndFallsBackToTheFirstEntry) {
     EXPECT_EQ(catalogue.distortionByID(99)->name, "Swirl");
     EXPECT_EQ(catalogue.filterByID(13)->name, "Static");
     EXPECT_EQ(catalogue.getFilterById(-5)->name, "Blue");
+    EXPECT_EQ(catalogue.findFilter(13)->name, "Static");
+    EXPECT_EQ(catalogue.findFilter(-5), nullptr) << "an exact lookup never hands out another entry";
+    EXPECT_EQ(catalogue.findDistortionOfClass("MugSwirlEffect")->name, "Swirl");
+    EXPECT_EQ(catalogue.findDistortionOfClass("MugNoSuchEffect"), nullptr);
 
     ASSERT_EQ(catalogue.audioEffects().size(), 3u);
     EXPECT_EQ(catalogue.audioEffectByID(0), nullptr);

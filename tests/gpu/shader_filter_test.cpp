@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "base/log.h"
+#include "gpu/filter_parameter.h"
 #include "gpu/picture_sources.h"
 #include "gpu/processing_queue.h"
 #include "gpu/shader_filter.h"
@@ -87,6 +88,47 @@ TEST(PipelineShaderFilter, SettersFromManyThreadsAreSerialised) {
     }
     filter->setFloat(amount, 7.0f);
     EXPECT_EQ(filter->uploadedValue(amount), std::vector<float>{7.0f}) << "the last value set wins";
+}
+
+// A filter declaring its uniforms as parameters, one of them converted on upload.
+class TintFilter : public ShaderFilter {
+public:
+    TintFilter() : ShaderFilter(kTintShader) {}
+
+    static Point halved(const ShaderFilter& /*filter*/, const Point& point) { return {point.x / 2, point.y / 2}; }
+
+    FilterParameter<double> amount{*this, "amount", 1.0 / 3.0};
+    FilterParameter<Point> offset{*this, "offset", {0.2, 0.4}, halved};
+    FilterParameter<Matrix3> colourMatrix{*this, "colourMatrix"};
+    FilterParameter<SizeF> absent{*this, "notDeclared", {1.0, 2.0}};
+};
+
+TEST(PipelineFilterParameter, UploadsItsDefaultThenEveryValueSetKeepingTheExactOne) {
+    auto filter = std::make_shared<TintFilter>();
+    const auto uploaded = [&](int location) { return filter->uploadedValue(location); };
+    EXPECT_EQ(uploaded(filter->amount.location()), std::vector<float>{1.0f / 3.0f});
+    EXPECT_EQ(filter->amount.get(), 1.0 / 3.0) << "the stored value keeps double precision";
+    EXPECT_EQ(uploaded(filter->offset.location()), (std::vector<float>{0.1f, 0.2f})) << "uploaded converted";
+    EXPECT_EQ(filter->offset.get(), (Point{0.2, 0.4})) << "stored as set";
+    EXPECT_EQ(uploaded(filter->colourMatrix.location()), (std::vector<float>{1, 0, 0, 0, 1, 0, 0, 0, 1}));
+
+    filter->amount.set(0.5);
+    filter->offset.set({0.0, 0.0});
+    EXPECT_EQ(uploaded(filter->amount.location()), std::vector<float>{0.5f});
+    EXPECT_EQ(uploaded(filter->offset.location()), (std::vector<float>{0.0f, 0.0f}));
+
+    EXPECT_EQ(filter->absent.location(), -1);
+    filter->absent.set({3.0, 4.0});
+    EXPECT_EQ(filter->absent.get(), (SizeF{3.0, 4.0})) << "a parameter the shader lacks still stores";
+
+    RgbaImage input(4, 4);
+    for (size_t i = 0; i < input.pixels.size(); i += 4) {
+        input.pixels[i] = 200, input.pixels[i + 1] = 100, input.pixels[i + 2] = 40, input.pixels[i + 3] = 255;
+    }
+    const RgbaImage output = renderStill(input, filter, kNoRotation);
+    EXPECT_NEAR(output.pixel(1, 1)[0], 100, 1);
+    EXPECT_NEAR(output.pixel(1, 1)[1], 50, 1);
+    EXPECT_NEAR(output.pixel(1, 1)[2], 20, 1);
 }
 
 TEST(PipelineShaderFilter, ABrokenShaderIsReportedAndDrawsNothing) {

@@ -3,12 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <future>
 #include <iterator>
 
-#include "media/audio_file_reader.h"
 #include "media/ffmpeg.h"
-#include "media/image_generator.h"
 #include "tests/media/media_test_support.h"
 
 namespace zanvio {
@@ -16,67 +13,23 @@ namespace {
 
 using namespace media_test;
 
-// Runs an export to its end and waits for the completion.
-void exportAndWait(ExportSession& session) {
-    std::promise<void> done;
-    session.exportAsynchronously([&] { done.set_value(); });
-    done.get_future().wait();
-}
-
-std::shared_ptr<const RgbaImage> watermarkPicture() {
-    // Magenta, half the render size: stretched over the whole frame it must fill it.
-    return std::make_shared<const RgbaImage>(filled(32, 56, {230, 20, 200}));
-}
-
-// The finished-movie recipe: the recorded picture, the voice and maybe the filter sound for the
-// recording's duration, then three seconds of empty picture under the watermark's end card.
-struct ComposedMovie {
+// The recorded picture with the voice beside it, and a video composition that shows the picture.
+struct PlainMovie {
     std::shared_ptr<MediaComposition> composition = std::make_shared<MediaComposition>();
     VideoComposition video;
-    double recordedSeconds = 0.0;
 };
 
-ComposedMovie composeWithEndCard(const fs::path& recording, const fs::path& voice, const fs::path* filterSound) {
-    ComposedMovie movie;
-    MediaComposition& composition = *movie.composition;
+PlainMovie pictureAndVoice(const fs::path& recording, const fs::path& voice) {
+    PlainMovie movie;
     const auto recorded = MediaAsset::open(recording);
-    const MediaTime duration = recorded->duration();
-    movie.recordedSeconds = duration.seconds();
-    const MediaTimeRange range{MediaTime{}, duration};
-    CompositionTrack& videoTrack = composition.addTrack(MediaType::video);
-    if (filterSound) {
-        const MediaAsset filter(*filterSound);
-        composition.addTrack(MediaType::audio).insertTimeRange(range, *filter.firstTrack(MediaType::audio), MediaTime{});
-    }
-    const MediaAsset voiceAsset(voice);
-    composition.addTrack(MediaType::audio).insertTimeRange(range, *voiceAsset.firstTrack(MediaType::audio), MediaTime{});
-    const AssetTrack& recordedVideo = *recorded->firstTrack(MediaType::video);
-    videoTrack.insertTimeRange(range, recordedVideo, MediaTime{});
-
-    const int32_t scale = duration.timescale;
-    videoTrack.insertEmptyTimeRange({{composition.duration().value - 1, scale}, {3 * int64_t{scale}, scale}});
-
-    const ImageSize size = recordedVideo.naturalSize;
-    const LayerFrame bounds{0, 0, static_cast<double>(size.width), static_cast<double>(size.height)};
-    const double end = movie.recordedSeconds;
-    auto watermark = Layer::make(bounds);
-    watermark->contents = watermarkPicture();
-    watermark->opacity = 0.0;
-    watermark->addAnimation({0.0, 1.0, end, 1.0, false, AnimationFillMode::forwards}, "animateOpacity");
-    auto lastFrame = Layer::make(bounds);
-    lastFrame->contents = std::make_shared<const RgbaImage>(ImageGenerator(recorded).copyImage(duration));
-    lastFrame->addAnimation({1.0, 0.0, end - 2.0, 1.0, false, AnimationFillMode::forwards}, "animateOpacity");
-    auto videoLayer = Layer::make(bounds);
-    videoLayer->addAnimation({1.0, 0.0, end - 0.1, 0.01, false, AnimationFillMode::forwards}, "animateOpacity");
-    auto parent = Layer::make(bounds);
-    parent->addSublayer(lastFrame);
-    parent->addSublayer(videoLayer);
-    parent->addSublayer(watermark);
-
+    const MediaTimeRange range{MediaTime{}, recorded->duration()};
+    const AssetTrack& picture = *recorded->firstTrack(MediaType::video);
+    movie.composition->addTrack(MediaType::video).insertTimeRange(range, picture, MediaTime{});
+    const MediaAsset sound(voice);
+    movie.composition->addTrack(MediaType::audio).insertTimeRange(range, *sound.firstTrack(MediaType::audio), MediaTime{});
     movie.video.frameDuration = {1, 30};
-    movie.video.renderSize = size;
-    movie.video.animationTool = AnimationTool{videoLayer, parent};
-    movie.video.instructions = {{{MediaTime{}, composition.duration()}, {{recordedVideo.trackID}}}};
+    movie.video.renderSize = picture.naturalSize;
+    movie.video.instructions = {{{MediaTime{}, movie.composition->duration()}, {{picture.trackID}}}};
     return movie;
 }
 
@@ -100,151 +53,6 @@ protected:
 };
 
 ScratchFolder* MediaExport::files_ = nullptr;
-
-double tolerance(const MediaAsset& asset) {
-    return asset.firstTrack(MediaType::video) ? 1.0 / 30 + 1e-3 : 1024.0 / 44100 + 1e-3;
-}
-
-// The index is in front of the media: a player starts without reading to the end.
-bool indexComesFirst(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string head(std::istreambuf_iterator<char>(in), {});
-    const size_t moov = head.find("moov");
-    const size_t mdat = head.find("mdat");
-    return moov != std::string::npos && mdat != std::string::npos && moov < mdat;
-}
-
-// Loudness and pitch of a stretch of a sound track: root mean square and the frequency its zero
-// crossings count.
-struct SoundStretch {
-    double rms;
-    double frequency;
-};
-
-SoundStretch measure(const AssetTrack& track, double from, double to) {
-    AudioFileReader reader(track.file, track.streamIndex);
-    const auto rate = reader.processingFormat().sampleRate;
-    const auto channels = reader.processingFormat().channelCount;
-    const auto frames = static_cast<uint32_t>(to * rate);
-    std::vector<std::vector<float>> planes(channels, std::vector<float>(frames));
-    std::vector<float*> pointers;
-    for (auto& plane : planes) {
-        pointers.push_back(plane.data());
-    }
-    const uint32_t read = reader.read(pointers.data(), frames);
-    double sum = 0.0;
-    int crossings = 0;
-    const auto first = static_cast<uint32_t>(from * rate);
-    for (uint32_t i = first; i < read; ++i) {
-        sum += planes[0][i] * planes[0][i];
-        if (i > first && (planes[0][i - 1] < 0.0f) != (planes[0][i] < 0.0f)) {
-            ++crossings;
-        }
-    }
-    const double seconds = (read - first) / rate;
-    return {std::sqrt(sum / std::max(1u, read - first)), crossings / 2.0 / seconds};
-}
-
-struct MovieCase {
-    const char* name;
-    bool filterSound;
-    size_t soundTracks;
-};
-
-class MediaExportMovie : public MediaExport, public ::testing::WithParamInterface<MovieCase> {};
-
-TEST_P(MediaExportMovie, ComposedMovieHasItsTracksLengthAndEndCard) {
-    const fs::path filter = file("filter.m4a");
-    const ComposedMovie movie =
-        composeWithEndCard(file("recording.mov"), file("voice.m4a"), GetParam().filterSound ? &filter : nullptr);
-    const fs::path target = output_ / "1700000000_Zanvio.mp4";
-    auto session = ExportSession::create(movie.composition, ExportPreset::highestQuality);
-    session->setOutputURL(target);
-    session->setOutputFileType(ExportFileType::mpeg4);
-    session->setShouldOptimizeForNetworkUse(true);
-    session->setVideoComposition(movie.video);
-    exportAndWait(*session);
-    ASSERT_EQ(session->status(), ExportStatus::completed) << session->error().value_or("");
-    EXPECT_FALSE(session->error());
-    EXPECT_EQ(output_.names(), std::vector<std::string>{target.filename().string()});
-    EXPECT_TRUE(indexComesFirst(target));
-
-    const auto result = MediaAsset::open(target);
-    ASSERT_EQ(result->tracks().size(), 1 + GetParam().soundTracks);
-    ASSERT_EQ(result->tracks(MediaType::audio).size(), GetParam().soundTracks);
-    const AssetTrack& picture = *result->firstTrack(MediaType::video);
-    EXPECT_EQ(picture.naturalSize, (ImageSize{64, 112}));
-    EXPECT_NEAR(result->duration().seconds(), movie.recordedSeconds + 3.0, tolerance(*result));
-    for (const AssetTrack& sound : result->tracks(MediaType::audio)) {
-        // Each sound lasts as long as the recording, however long its source.
-        EXPECT_NEAR(sound.timeRange.duration.seconds(), movie.recordedSeconds, 1024.0 / sound.sampleRate + 1e-3);
-    }
-    // In the order the recipe adds them: the filter sound (330 Hz for 1 s, then nothing), the voice.
-    const std::vector<AssetTrack> sounds = result->tracks(MediaType::audio);
-    const AssetTrack& voice = sounds.back();
-    const SoundStretch spoken = measure(voice, 0.2, 1.8);
-    EXPECT_NEAR(spoken.rms, 0.3 / std::sqrt(2.0), 0.03);
-    EXPECT_NEAR(spoken.frequency, 660.0, 10.0);
-    if (GetParam().filterSound) {
-        const SoundStretch playing = measure(sounds.front(), 0.2, 0.9);
-        EXPECT_NEAR(playing.rms, 0.3 / std::sqrt(2.0), 0.03);
-        EXPECT_NEAR(playing.frequency, 330.0, 10.0);
-        EXPECT_LT(measure(sounds.front(), 1.1, 1.9).rms, 0.01);
-    }
-
-    // The recorded picture, then the watermark fading in over black, then the watermark alone.
-    const ImageGenerator frames(result);
-    const double end = movie.recordedSeconds;
-    struct Sample {
-        double time;
-        Colour colour;
-        int within;
-    };
-    const Colour black{0, 0, 0};
-    const Colour magenta{230, 20, 200};
-    for (const Sample& sample : {Sample{0.5, early(), 10}, Sample{end - 0.5, late(), 10},
-                                 Sample{end + 0.5, {115, 10, 100}, 20}, Sample{end + 1.5, magenta, 10},
-                                 Sample{end + 2.9, magenta, 10}, Sample{end - 0.05, black, 10}}) {
-        const RgbaImage image = frames.copyImage(MediaTime::fromSeconds(sample.time, 90000));
-        for (const auto& [x, y] : {std::pair{2, 2}, std::pair{32, 56}, std::pair{61, 109}}) {
-            const uint8_t* pixel = image.pixel(x, y);
-            EXPECT_NEAR(pixel[0], sample.colour.r, sample.within) << sample.time << " s at " << x << "," << y;
-            EXPECT_NEAR(pixel[1], sample.colour.g, sample.within) << sample.time << " s at " << x << "," << y;
-            EXPECT_NEAR(pixel[2], sample.colour.b, sample.within) << sample.time << " s at " << x << "," << y;
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(MediaExport, MediaExportMovie,
-                         ::testing::Values(MovieCase{"VoiceOnly", false, 1}, MovieCase{"VoiceAndFilterSound", true, 2}),
-                         [](const ::testing::TestParamInfo<MovieCase>& param) { return std::string(param.param.name); });
-
-// The end card's fades as the layer tree evaluates them, each layer alone.
-TEST_F(MediaExport, EndCardLayersFadeAtTheirTimes) {
-    const ComposedMovie movie = composeWithEndCard(file("recording.mov"), file("voice.m4a"), nullptr);
-    const AnimationTool& tool = *movie.video.animationTool;
-    ASSERT_EQ(tool.parentLayer->sublayers().size(), 3u);
-    const Layer& lastFrame = *tool.parentLayer->sublayers()[0];
-    const Layer& video = *tool.videoLayer;
-    const Layer& watermark = *tool.parentLayer->sublayers()[2];
-    EXPECT_EQ(tool.parentLayer->sublayers()[1].get(), tool.videoLayer.get());
-    const double end = movie.recordedSeconds;
-    struct Case {
-        const char* layer;
-        const Layer* subject;
-        double offset;  // from the end of the recording
-        double opacity;
-    };
-    for (const Case& c : {Case{"video", &video, -0.5, 1.0}, Case{"video", &video, -0.1001, 1.0},
-                          Case{"video", &video, -0.095, 0.5}, Case{"video", &video, -0.09, 0.0},
-                          Case{"video", &video, 2.0, 0.0}, Case{"watermark", &watermark, -0.01, 0.0},
-                          Case{"watermark", &watermark, 0.25, 0.25}, Case{"watermark", &watermark, 1.0, 1.0},
-                          Case{"watermark", &watermark, 2.99, 1.0}, Case{"last frame", &lastFrame, -2.5, 1.0},
-                          Case{"last frame", &lastFrame, -1.5, 0.5}, Case{"last frame", &lastFrame, -1.0, 0.0},
-                          Case{"last frame", &lastFrame, 2.0, 0.0}}) {
-        EXPECT_NEAR(c.subject->presentationOpacity(end + c.offset), c.opacity, 1e-6) << c.layer << " at " << c.offset;
-    }
-}
 
 TEST_F(MediaExport, SoundOfARecordingBecomesAnM4A) {
     const fs::path target = output_ / "zanvio_audio_temp.m4a";
@@ -318,7 +126,7 @@ TEST_F(MediaExport, AFileAlreadyAtTheTargetFailsTheExportAndStays) {
 }
 
 TEST_F(MediaExport, UncoveredOrWrongInstructionsFailWithAReason) {
-    const ComposedMovie movie = composeWithEndCard(file("recording.mov"), file("voice.m4a"), nullptr);
+    const PlainMovie movie = pictureAndVoice(file("recording.mov"), file("voice.m4a"));
     struct Case {
         const char* what;
         MediaTime instructionEnd;

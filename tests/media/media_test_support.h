@@ -6,9 +6,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <future>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "media/export_session.h"
 #include "media/media_encoder.h"
 #include "media/picture_file.h"
 #include "tests/support/temporary_folder.h"
@@ -74,6 +78,22 @@ inline void writeRecording(const fs::path& path, const RecordingSpec& shape = {}
         encoder.writeAudio(sine(440.0, 44100, 1, shape.frames / 30.0));
     }
     encoder.finish();
+}
+
+// The index is in front of the media: a player starts without reading to the end.
+inline bool indexComesFirst(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string head(std::istreambuf_iterator<char>(in), {});
+    const size_t moov = head.find("moov");
+    const size_t mdat = head.find("mdat");
+    return moov != std::string::npos && mdat != std::string::npos && moov < mdat;
+}
+
+// Runs an export to its end and waits for the completion.
+inline void exportAndWait(ExportSession& session) {
+    std::promise<void> done;
+    session.exportAsynchronously([&] { done.set_value(); });
+    done.get_future().wait();
 }
 
 inline void writeSound(const fs::path& path, double frequency, int sampleRate, int channels, double seconds) {
