@@ -24,6 +24,7 @@
 #include "media/media_error.h"
 #include "services/crash_reporter.h"
 #include "shell/app_delegate.h"
+#include "shell/device.h"
 #include "shell/platform_prompts.h"
 #include "ui/application.h"
 
@@ -92,6 +93,9 @@ int main(int argc, char** argv) {
         logLine("zanvio-app: the window could not be made from " + mainFile.string());
         return 1;
     }
+    // The window is the screen the layout is made for: ZANVIO_SCREEN picks another phone or a tablet.
+    const DeviceProfile& device = DeviceProfile::current();
+    window->resize(static_cast<int>(device.screenWidth), static_cast<int>(device.screenHeight));
     app::WindowHost host(engine, *layer);
 
     registerLibraryScreens();

@@ -9,6 +9,7 @@
 #include "base/log.h"
 #include "base/os.h"
 #include "ui/application.h"
+#include "ui/navigation_controller.h"
 
 namespace zanvio::app {
 
@@ -45,6 +46,7 @@ WindowHost::Shown WindowHost::make(const std::shared_ptr<ui::ViewController>& sc
 void WindowHost::rebuild() {
     const ui::Window& window = ui::Application::shared().keyWindow();
     const auto screens = window.screens();
+    const std::shared_ptr<ui::ViewController> oldRoot = shown_.empty() ? nullptr : shown_.front().screen;
     std::vector<Shown> kept;
     std::vector<QQuickItem*> arriving;
     for (const auto& screen : screens) {
@@ -54,13 +56,18 @@ void WindowHost::rebuild() {
             shown_.erase(existing);
         } else {
             kept.push_back(make(screen));
+            kept.back().pushed = isPushed(*screen);
             arriving.push_back(kept.back().item);
         }
     }
+    // A new root replaces everything at once; screens popped off a stack slide away.
+    const bool rootChanged = std::none_of(kept.begin(), kept.end(), [&](const Shown& entry) { return entry.screen == oldRoot; });
     for (auto& gone : shown_) {
-        // The item goes first: its bindings read the bridge's outlets until then.
-        delete gone.item;
-        gone.bridge->deleteLater();
+        if (!rootChanged && gone.pushed && gone.item && gone.item->isVisible()) {
+            slideOut(gone);
+        } else {
+            release(gone);
+        }
     }
     shown_ = std::move(kept);
     qreal z = 0;
@@ -74,11 +81,54 @@ void WindowHost::rebuild() {
     // pushed and presented screens quickly.
     const bool newRoot = !arriving.empty() && !shown_.empty() && arriving.front() == shown_.front().item;
     const double seconds = newRoot ? ui::Application::shared().keyWindow().rootTransitionSeconds() : 0.25;
-    for (QQuickItem* item : arriving) {
-        if (item && item->isVisible()) {
-            dissolveIn(*item, seconds);
+    for (const auto& entry : shown_) {
+        if (!entry.item || !entry.item->isVisible() ||
+            std::find(arriving.begin(), arriving.end(), entry.item) == arriving.end()) {
+            continue;
+        }
+        if (!newRoot && entry.pushed) {
+            slideIn(*entry.item);
+        } else {
+            dissolveIn(*entry.item, seconds);
         }
     }
+}
+
+bool WindowHost::isPushed(const ui::ViewController& screen) {
+    const ui::NavigationController* stack = screen.navigationController();
+    return stack && !stack->viewControllers().empty() && stack->viewControllers().front().get() != &screen;
+}
+
+void WindowHost::release(Shown& gone) {
+    // The item goes first: its bindings read the bridge's outlets until then.
+    delete gone.item;
+    gone.item = nullptr;
+    gone.bridge->deleteLater();
+}
+
+// A pushed screen comes in from the right edge and a popped one leaves by it, as on a phone.
+void WindowHost::slideIn(QQuickItem& item) {
+    auto* animation = new QPropertyAnimation(&item, "x", &item);
+    animation->setDuration(kSlideMilliseconds);
+    animation->setStartValue(layer_.width());
+    animation->setEndValue(0.0);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void WindowHost::slideOut(Shown gone) {
+    // Drawn over the screen beneath until it has left; its screen lives as long as its item.
+    gone.item->setZ(1000);
+    auto* animation = new QPropertyAnimation(gone.item, "x", gone.item);
+    animation->setDuration(kSlideMilliseconds);
+    animation->setStartValue(gone.item->x());
+    animation->setEndValue(layer_.width());
+    animation->setEasingCurve(QEasingCurve::InOutCubic);
+    QObject::connect(animation, &QPropertyAnimation::finished, this, [gone]() mutable {
+        gone.item->deleteLater();
+        gone.bridge->deleteLater();
+    });
+    animation->start();
 }
 
 void WindowHost::dissolveIn(QQuickItem& item, double seconds) {

@@ -29,11 +29,20 @@ private:
         std::shared_ptr<ui::ViewController> screen;
         ScreenBridge* bridge = nullptr;
         QQuickItem* item = nullptr;
+        // Came onto a stack over its first screen: slides in and out.
+        bool pushed = false;
     };
 
     void rebuild();
     Shown make(const std::shared_ptr<ui::ViewController>& screen);
     static void dissolveIn(QQuickItem& item, double seconds);
+    // A screen that a stack shows over its first one.
+    static bool isPushed(const ui::ViewController& screen);
+    void slideIn(QQuickItem& item);
+    void slideOut(Shown gone);
+    static void release(Shown& gone);
+
+    static constexpr int kSlideMilliseconds = 300;
 
     QQmlEngine& engine_;
     QQuickItem& layer_;

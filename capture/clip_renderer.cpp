@@ -18,7 +18,7 @@
 #include "gpu/processing_queue.h"
 #include "media/audio_file_reader.h"
 #include "media/audio_file_writer.h"
-#include "media/composition_audio_renderer.h"
+#include "media/composition_audio_mix.h"
 #include "media/media_asset.h"
 #include "media/media_composition.h"
 #include "media/media_encoder.h"
@@ -86,49 +86,52 @@ void renderVoice(const VoicePreset& preset, const fs::path& input, const fs::pat
     writer.finish();
 }
 
-// The clip's sound tracks, each a file's sound from its start cut at the clip's end, written
-// alongside the pictures so that the file interleaves them.
+// The clip's sounds, each a file's sound from its start cut at the clip's end, mixed into the one
+// sound track a finished movie has and written alongside the pictures, so the file interleaves them.
 class ClipSound {
 public:
-    explicit ClipSound(MediaTime clipLength) : clipLength_(clipLength) {}
+    ClipSound(const std::vector<AssetTrack>& sounds, MediaTime clipLength)
+        : tracks_(cut(sounds, clipLength)), mix_(pointers(tracks_)) {}
 
-    void add(const AssetTrack& sound) {
-        CompositionTrack track(static_cast<int32_t>(tracks_.size() + 1), MediaType::audio);
-        const MediaTimeRange range{sound.timeRange.start, minTime(sound.timeRange.duration, clipLength_)};
-        track.insertTimeRange(range, sound, MediaTime{0, range.duration.timescale});
-        tracks_.push_back(std::make_unique<CompositionAudioRenderer>(track));
+    std::optional<AudioTrackSettings> settings() const {
+        if (mix_.empty()) {
+            return std::nullopt;
+        }
+        return AudioTrackSettings{mix_.sampleRate(), mix_.channelCount(), kSoundBitRatePerChannel * mix_.channelCount()};
     }
 
-    std::vector<AudioTrackSettings> settings() const {
-        std::vector<AudioTrackSettings> result;
-        for (const auto& track : tracks_) {
-            result.push_back({track->sampleRate(), track->channelCount(), kSoundBitRatePerChannel * track->channelCount()});
+    void writeUntil(MediaEncoder& encoder, MediaTime time) { write(encoder, convertScale(time, mix_.sampleRate()).value); }
+    void writeRest(MediaEncoder& encoder) { write(encoder, mix_.length()); }
+
+private:
+    static std::vector<CompositionTrack> cut(const std::vector<AssetTrack>& sounds, MediaTime clipLength) {
+        std::vector<CompositionTrack> tracks;
+        for (const AssetTrack& sound : sounds) {
+            CompositionTrack& track = tracks.emplace_back(static_cast<int32_t>(tracks.size() + 1), MediaType::audio);
+            const MediaTimeRange range{sound.timeRange.start, minTime(sound.timeRange.duration, clipLength)};
+            track.insertTimeRange(range, sound, MediaTime{0, range.duration.timescale});
+        }
+        return tracks;
+    }
+
+    static std::vector<const CompositionTrack*> pointers(const std::vector<CompositionTrack>& tracks) {
+        std::vector<const CompositionTrack*> result;
+        for (const CompositionTrack& track : tracks) {
+            result.push_back(&track);
         }
         return result;
     }
 
-    void writeUntil(MediaEncoder& encoder, MediaTime time) {
-        for (size_t i = 0; i < tracks_.size(); ++i) {
-            write(encoder, i, convertScale(time, tracks_[i]->sampleRate()).value);
-        }
-    }
-    void writeRest(MediaEncoder& encoder) {
-        for (size_t i = 0; i < tracks_.size(); ++i) {
-            write(encoder, i, tracks_[i]->length());
-        }
-    }
-
-private:
-    void write(MediaEncoder& encoder, size_t track, int64_t end) {
+    void write(MediaEncoder& encoder, int64_t end) {
         samples_.clear();
-        tracks_[track]->renderUntil(end, samples_);
+        mix_.renderUntil(end, samples_);
         if (!samples_.empty()) {
-            encoder.writeAudio(track, samples_);
+            encoder.writeAudio(samples_);
         }
     }
 
-    MediaTime clipLength_;
-    std::vector<std::unique_ptr<CompositionAudioRenderer>> tracks_;
+    std::vector<CompositionTrack> tracks_;
+    CompositionAudioMix mix_;
     std::vector<float> samples_;
 };
 
@@ -208,21 +211,22 @@ void ClipRenderer::render(const fs::path& input, const fs::path& output) const {
         throw MediaError(input.string() + " has no sound to render through " + voice_->name);
     }
 
-    ClipSound sound(length);
+    std::vector<AssetTrack> sounds;
     std::optional<ScratchFile> voiced;
     if (voice_) {
         voiced.emplace(".wav");
         renderVoice(*voice_, input, voiced->path());
-        sound.add(soundOf(*MediaAsset::open(voiced->path())));
+        sounds.push_back(soundOf(*MediaAsset::open(voiced->path())));
     } else if (ownSound) {
-        sound.add(*ownSound);
+        sounds.push_back(*ownSound);
     }
     if (const auto filterSound = EffectsManager::soundURLForFilter(*filter_)) {
         const auto asset = MediaAsset::open(*filterSound);
         if (const AssetTrack* track = asset->firstTrack(MediaType::audio)) {
-            sound.add(*track);
+            sounds.push_back(*track);
         }
     }
+    ClipSound sound(sounds, length);
 
     const ImageSize size = encodableSize(decoder.size());
     const int framesPerSecond = std::max(1, static_cast<int>(std::lround(1.0 / decoder.frameInterval())));

@@ -13,8 +13,8 @@ struct VoicePreset;
 // Makes a funny clip of an existing upright video, offline: every frame goes through the effect
 // graph of the chosen distortion and colour filter (its overlay movie showing its frame of that
 // moment), the video's sound is kept or rendered through the chosen voice, and the colour filter's
-// sound, when it has one, becomes a second sound track cut at the video's end, as in a finished
-// movie. There is no end card.
+// sound, when it has one, is mixed in up to the video's end, as in a finished movie. There is no
+// end card.
 class ClipRenderer {
 public:
     // The selection's distortion and colour filter are required; without a voice the clip keeps

@@ -24,10 +24,7 @@ using Completion = std::function<void(std::optional<fs::path>)>;
 
 constexpr const char* kText = "Zanvio";
 constexpr const char* kFont = "GeneralSans-Bold";
-constexpr double kPointSize = 22.0;
 constexpr double kOpacity = 0.5;
-// From the bottom of the picture to the bottom of the text.
-constexpr double kBottomMargin = 140.0;
 
 void finish(Completion completion, std::optional<fs::path> result) {
     MainQueue::shared().async([completion = std::move(completion), result = std::move(result)] { completion(result); });
@@ -41,10 +38,10 @@ void insertWhole(MediaComposition& composition, const AssetTrack& source, const 
     }
 }
 
-// The video under an overlay holding the text, centred across and kBottomMargin above the bottom.
+// The video under an overlay holding the text, centred across and kWatermarkBottomMargin above the bottom.
 VideoComposition overlay(ImageSize size, const TextPicture& text, int32_t videoTrackID, MediaTime duration) {
     const LayerFrame bounds{0, 0, static_cast<double>(size.width), static_cast<double>(size.height)};
-    auto textLayer = Layer::make({(bounds.width - text.size.width) / 2, bounds.height - kBottomMargin - text.size.height,
+    auto textLayer = Layer::make({(bounds.width - text.size.width) / 2, bounds.height - kWatermarkBottomMargin - text.size.height,
                                   text.size.width, text.size.height});
     textLayer->contents = std::make_shared<const RgbaImage>(text.image);
     textLayer->opacity = kOpacity;
@@ -76,12 +73,13 @@ void makeWatermarkedCopy(const fs::path& video, double contentsScale, Completion
     const MediaTimeRange whole{MediaTime{0, duration.timescale}, duration};
     auto composition = std::make_shared<MediaComposition>();
     insertWhole(*composition, *picture, whole);
-    if (const AssetTrack* sound = asset->firstTrack(MediaType::audio)) {
-        insertWhole(*composition, *sound, whole);
+    // Every sound track: a movie made before sounds were mixed keeps its voice on the second.
+    for (const AssetTrack& sound : asset->tracks(MediaType::audio)) {
+        insertWhole(*composition, sound, whole);
     }
     const int32_t videoTrackID = composition->tracks().front().trackID();
 
-    const auto text = drawTextPicture(kText, kFont, kPointSize, Color::white(), contentsScale);
+    const auto text = drawTextPicture(kText, kFont, kWatermarkPointSize, Color::white(), contentsScale);
     const auto folder = OperatingSystem::temporaryDirectory();
     if (!text || !folder) {
         return finish(std::move(completion), std::nullopt);

@@ -29,6 +29,12 @@ public:
                                                    sourceRate, 0, nullptr);
         converter_.reset(raw);
         ffmpeg::check(configured, "cannot convert the sound of " + segment.source->file.string());
+        if (sourceChannels_ == 1 && channels == 2) {
+            // A mono voice goes to both sides at its own level, as a phone plays a mono file,
+            // rather than 3 dB down on each.
+            const double bothSides[2] = {1.0, 1.0};
+            ffmpeg::check(swr_set_matrix(raw, bothSides, 1), "cannot convert the sound of " + segment.source->file.string());
+        }
         ffmpeg::check(swr_init(raw), "cannot convert the sound of " + segment.source->file.string());
         planes_.assign(static_cast<size_t>(sourceChannels_), std::vector<float>(kChunk));
         // Skip to the start of the range (from the track's own start on the file's time line).
@@ -103,14 +109,8 @@ private:
     bool finished_ = false;
 };
 
-CompositionAudioRenderer::CompositionAudioRenderer(const CompositionTrack& track) : track_(track) {
-    for (const CompositionSegment& segment : track_.segments()) {
-        if (segment.source && segment.source->sampleRate > 0 && segment.source->channelCount > 0) {
-            sampleRate_ = segment.source->sampleRate;
-            channels_ = std::min(segment.source->channelCount, 2);
-            break;
-        }
-    }
+CompositionAudioRenderer::CompositionAudioRenderer(const CompositionTrack& track, int sampleRate, int channels)
+    : track_(track), sampleRate_(sampleRate), channels_(channels) {
     length_ = sampleAt(track_.duration());
 }
 

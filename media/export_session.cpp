@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "media/composition_audio_renderer.h"
+#include "media/composition_audio_mix.h"
 #include "media/composition_video_renderer.h"
 #include "media/ffmpeg.h"
 #include "media/media_encoder.h"
@@ -176,18 +176,22 @@ void ExportSession::checkOutput() const {
 
 void ExportSession::exportComposition(const MediaComposition& composition,
                                       const std::optional<VideoComposition>& videoComposition) {
-    std::vector<std::unique_ptr<CompositionAudioRenderer>> sounds;
+    std::vector<const CompositionTrack*> soundTracks;
     for (const CompositionTrack* track : composition.tracks(MediaType::audio)) {
-        if (!track->segments().empty()) {
-            sounds.push_back(std::make_unique<CompositionAudioRenderer>(*track));
+        if (track->segments().empty()) {
+            continue;
         }
-        if (preset_ == ExportPreset::appleM4A && !sounds.empty()) {
-            break;
+        soundTracks.push_back(track);
+        if (preset_ == ExportPreset::appleM4A) {
+            break;  // the first sound alone
         }
     }
+    // Every player and every place a movie is shared to plays one sound track, so all of them
+    // are heard in the one the file carries.
+    CompositionAudioMix sound(soundTracks);
     std::optional<CompositionVideoRenderer> video;
     if (preset_ == ExportPreset::appleM4A) {
-        if (sounds.empty()) {
+        if (sound.empty()) {
             const std::string name = asset_ ? asset_->url().filename().string() : "the composition";
             throw ffmpeg::MediaError(name + " holds no sound track to export");
         }
@@ -196,7 +200,7 @@ void ExportSession::exportComposition(const MediaComposition& composition,
         if (!video->hasVideo()) {
             video.reset();
         }
-        if (!video && sounds.empty()) {
+        if (!video && sound.empty()) {
             throw ffmpeg::MediaError("the composition holds nothing to export");
         }
     }
@@ -207,20 +211,18 @@ void ExportSession::exportComposition(const MediaComposition& composition,
         const int framesPerSecond = std::max(1, static_cast<int>(1.0 / video->frameDuration().seconds() + 0.5));
         videoSettings = VideoTrackSettings{size.width, size.height, framesPerSecond, kHighestQuality, kEncoderSpeed, 1.0};
     }
-    std::vector<AudioTrackSettings> soundSettings;
-    for (const auto& sound : sounds) {
-        soundSettings.push_back({sound->sampleRate(), sound->channelCount(), soundBitRate(sound->channelCount())});
+    std::optional<AudioTrackSettings> soundSettings;
+    if (!sound.empty()) {
+        soundSettings = AudioTrackSettings{sound.sampleRate(), sound.channelCount(), soundBitRate(sound.channelCount())};
     }
     MediaEncoder encoder(outputURL_, videoSettings, soundSettings);
 
     std::vector<float> samples;
     const auto writeSoundUntil = [&](MediaTime time) {
-        for (size_t i = 0; i < sounds.size(); ++i) {
-            samples.clear();
-            sounds[i]->renderUntil(convertScale(time, sounds[i]->sampleRate()).value, samples);
-            if (!samples.empty()) {
-                encoder.writeAudio(i, samples);
-            }
+        samples.clear();
+        sound.renderUntil(convertScale(time, sound.sampleRate()).value, samples);
+        if (!samples.empty()) {
+            encoder.writeAudio(samples);
         }
     };
     if (video) {
@@ -235,10 +237,7 @@ void ExportSession::exportComposition(const MediaComposition& composition,
             progress_.store(static_cast<float>(frame + 1) / static_cast<float>(frames), std::memory_order_relaxed);
         }
     }
-    int64_t longest = 0;
-    for (const auto& sound : sounds) {
-        longest = std::max(longest, sound->length() * 1000000 / sound->sampleRate());
-    }
+    const int64_t longest = sound.length() * 1000000 / sound.sampleRate();
     // What sound remains, a second at a time, so a cancel is not kept waiting.
     for (int64_t microseconds = 0; microseconds < longest + 1000000; microseconds += 1000000) {
         if (cancelRequested_.load(std::memory_order_relaxed)) {

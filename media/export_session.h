@@ -1,7 +1,7 @@
 #pragma once
 
 // Exports an asset or a composition into a new file on a thread of its own: a movie (H.264 and
-// AAC in MPEG-4, each sound track kept as its own track) or a sound (AAC in an MPEG-4 audio file).
+// AAC in MPEG-4, every sound track mixed into one) or a sound (AAC in an MPEG-4 audio file).
 
 #include <atomic>
 #include <filesystem>

@@ -39,8 +39,8 @@ class MediaEncoder {
 public:
     MediaEncoder(std::filesystem::path path, std::optional<VideoTrackSettings> video,
                  std::optional<AudioTrackSettings> audio);
-    // Several sound tracks, kept apart in the file (a composed movie keeps voice and filter sound
-    // as their own tracks).
+    // Several sound tracks, kept apart in the file, as movies made before the export mixed its
+    // sounds carry them.
     MediaEncoder(std::filesystem::path path, std::optional<VideoTrackSettings> video,
                  std::vector<AudioTrackSettings> audioTracks);
     ~MediaEncoder();

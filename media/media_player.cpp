@@ -10,9 +10,10 @@
 
 #include "base/main_queue.h"
 #include "base/notification_center.h"
-#include "media/audio_file_reader.h"
 #include "media/audio_player.h"
-#include "media/ffmpeg.h"
+#include "media/composition_audio_mix.h"
+#include "media/media_asset.h"
+#include "media/media_composition.h"
 #include "media/movie_decoder.h"
 
 namespace zanvio {
@@ -153,30 +154,30 @@ private:
         item_ = item;
         duration_ = item->duration();
         video_ = std::make_unique<MovieDecoder>(item->url());
-        try {
-            sound_ = std::make_unique<AudioFileReader>(item->url());
-        } catch (const ffmpeg::MediaError&) {
-            // A silent movie plays on the wall clock.
-            sound_.reset();
-        }
-        if (sound_) {
-            const AudioFormat& format = sound_->processingFormat();
-            soundRate_ = format.sampleRate;
-            planes_.assign(format.channelCount, std::vector<float>(kSoundChunk));
-            pointers_.clear();
-            for (auto& plane : planes_) {
-                pointers_.push_back(plane.data());
-            }
-        }
+        // Every sound track is heard: movies made before the export mixed its sounds keep the
+        // voice on a track of its own. A silent movie plays on the wall clock.
+        soundTracks_ = MediaComposition::fromAsset(MediaAsset(item->url()));
+        openSound();
         soundEnded_ = false;
         pictureWaiting_ = false;
         videoEnded_ = false;
         running_ = false;
     }
 
+    void openSound() {
+        sound_ = std::make_unique<CompositionAudioMix>(soundTracks_.tracks(MediaType::audio));
+        if (sound_->empty()) {
+            sound_.reset();
+            return;
+        }
+        soundRate_ = sound_->sampleRate();
+        soundChannels_ = sound_->channelCount();
+    }
+
     void close() {
         output_.reset();
         sound_.reset();
+        soundTracks_ = MediaComposition();
         video_.reset();
         item_.reset();
         running_ = false;
@@ -201,16 +202,14 @@ private:
             return;
         }
         const auto target = static_cast<int64_t>(std::llround(seconds * soundRate_));
-        if (sound_->framePosition() > target) {
-            sound_ = std::make_unique<AudioFileReader>(item_->url());
+        if (sound_->position() > target) {
+            openSound();
         }
-        while (sound_->framePosition() < target) {
-            const auto wanted = static_cast<uint32_t>(std::min<int64_t>(kSoundChunk, target - sound_->framePosition()));
-            if (sound_->read(pointers_.data(), wanted) == 0) {
-                break;
-            }
+        while (sound_->position() < std::min(target, sound_->length())) {
+            skipped_.clear();
+            sound_->renderUntil(std::min(target, sound_->position() + kSoundChunk), skipped_);
         }
-        soundEnded_ = sound_->framePosition() < target;
+        soundEnded_ = sound_->position() < target || sound_->position() >= sound_->length();
     }
 
     void start(double from) {
@@ -221,7 +220,7 @@ private:
         if (soundLeads_) {
             // After a pause the sound has played up to a chunk past the time kept; it goes on
             // from where it is, and the clock with it, so pauses never pull picture and sound apart.
-            const double heard = static_cast<double>(sound_->framePosition()) / soundRate_;
+            const double heard = static_cast<double>(sound_->position()) / soundRate_;
             if (std::abs(heard - from) > 2.0 * kSoundChunk / soundRate_) {
                 positionSound(from);
             } else {
@@ -230,7 +229,7 @@ private:
             soundLeads_ = !soundEnded_;
         }
         if (soundLeads_ && !output_) {
-            output_ = AudioOutput::open(static_cast<int>(soundRate_), static_cast<int>(planes_.size()));
+            output_ = AudioOutput::open(static_cast<int>(soundRate_), soundChannels_);
         }
         running_ = true;
     }
@@ -244,7 +243,9 @@ private:
 
     // Plays one chunk; the output takes it at real-time pace, which paces the whole thread.
     void playSoundChunk() {
-        const uint32_t read = sound_->read(pointers_.data(), kSoundChunk);
+        interleaved_.clear();
+        sound_->renderUntil(sound_->position() + kSoundChunk, interleaved_);
+        const auto read = static_cast<uint32_t>(interleaved_.size() / static_cast<size_t>(soundChannels_));
         if (read == 0) {
             // The pictures may go on longer than the sound: the wall clock takes over.
             anchorPosition_ = clock();
@@ -252,13 +253,6 @@ private:
             soundLeads_ = false;
             soundEnded_ = true;
             return;
-        }
-        const size_t channels = planes_.size();
-        interleaved_.resize(static_cast<size_t>(read) * channels);
-        for (uint32_t frame = 0; frame < read; ++frame) {
-            for (size_t channel = 0; channel < channels; ++channel) {
-                interleaved_[frame * channels + channel] = planes_[channel][frame];
-            }
         }
         output_->write(interleaved_.data(), read);
         framesPlayed_ += read;
@@ -323,13 +317,14 @@ private:
     bool pictureWaiting_ = false;
     bool videoEnded_ = false;
 
-    std::unique_ptr<AudioFileReader> sound_;
+    MediaComposition soundTracks_;
+    std::unique_ptr<CompositionAudioMix> sound_;
     std::unique_ptr<AudioOutput> output_;
     double soundRate_ = 44100.0;
+    int soundChannels_ = 1;
     bool soundEnded_ = false;
-    std::vector<std::vector<float>> planes_;
-    std::vector<float*> pointers_;
     std::vector<float> interleaved_;
+    std::vector<float> skipped_;
 
     // Where and when the current run of playing started; the sound's frame count moves the
     // clock while the sound leads.

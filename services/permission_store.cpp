@@ -10,6 +10,7 @@ namespace zanvio {
 namespace {
 
 constexpr const char* kFileName = "permissions.plist";
+constexpr const char* kRefused = "denied";
 
 std::mutex& storeMutex() {
     static std::mutex mutex;
@@ -46,6 +47,25 @@ bool PermissionStore::remember(const std::string& key, const std::string& value)
     answers[key] = value;
     if (!writePlistDictionary(file, answers)) {
         logLine("Cannot remember the answer for " + key);
+        return false;
+    }
+    return true;
+}
+
+bool PermissionStore::forgetRefusals() {
+    const std::optional<std::filesystem::path> folder = OperatingSystem::preferencesDirectory();
+    if (!folder) {
+        return true;
+    }
+    const std::filesystem::path file = *folder / kFileName;
+    std::lock_guard lock(storeMutex());
+    PlistDictionary answers = readAnswers(file);
+    const size_t erased = std::erase_if(answers, [](const auto& entry) {
+        const std::string* text = std::get_if<std::string>(&entry.second);
+        return text && *text == kRefused;
+    });
+    if (erased > 0 && !writePlistDictionary(file, answers)) {
+        logLine("Cannot forget the refused answers");
         return false;
     }
     return true;

@@ -13,6 +13,9 @@ public:
     static std::optional<std::string> answer(const std::string& key);
     // Stores value under key beside the other answers. False (and a log line) when it cannot be written.
     static bool remember(const std::string& key, const std::string& value);
+    // Drops every refusal, so each refused question is asked again; granted access stays.
+    // False (and a log line) when the answers cannot be written.
+    static bool forgetRefusals();
 };
 
 }  // namespace zanvio

@@ -1,9 +1,11 @@
 #include "shell/platform_prompts.h"
 
 #include <memory>
+#include <vector>
 
 #include "base/log.h"
 #include "services/capture_permissions.h"
+#include "services/permission_store.h"
 #include "services/photo_library.h"
 #include "shell/localization.h"
 #include "ui/alert_controller.h"
@@ -13,28 +15,27 @@ namespace zanvio {
 
 namespace {
 
-// A yes-or-no question; with no screen to ask on, the answer is no.
-void ask(const std::string& titleKey, const std::string& messageKey, std::function<void(bool)> reply) {
+// An alert over the top screen; false when there is no screen to show it on.
+bool show(const std::string& titleKey, const std::string& messageKey, std::vector<ui::AlertAction> actions) {
     auto* top = ui::Application::shared().keyWindow().topMostViewController();
     if (!top) {
-        reply(false);
-        return;
+        return false;
     }
     auto alert = std::make_shared<ui::AlertController>(localized(titleKey), localized(messageKey));
-    alert->addAction({localized("KDontAllow"), ui::AlertActionStyle::cancel, [reply] { reply(false); }});
-    alert->addAction({localized("KAllow"), ui::AlertActionStyle::normal, [reply] { reply(true); }});
+    for (auto& action : actions) {
+        alert->addAction(std::move(action));
+    }
     top->present(std::move(alert), true);
+    return true;
 }
 
-void tell(const std::string& titleKey, const std::string& messageKey, const std::string& buttonKey,
-          std::function<void()> handler = {}) {
-    auto* top = ui::Application::shared().keyWindow().topMostViewController();
-    if (!top) {
-        return;
+// A yes-or-no question; with no screen to ask on, the answer is no.
+void ask(const std::string& titleKey, const std::string& messageKey, std::function<void(bool)> reply) {
+    if (!show(titleKey, messageKey,
+              {{localized("KDontAllow"), ui::AlertActionStyle::cancel, [reply] { reply(false); }},
+               {localized("KAllow"), ui::AlertActionStyle::normal, [reply] { reply(true); }}})) {
+        reply(false);
     }
-    auto alert = std::make_shared<ui::AlertController>(localized(titleKey), localized(messageKey));
-    alert->addAction({localized(buttonKey), ui::AlertActionStyle::normal, std::move(handler)});
-    top->present(std::move(alert), true);
 }
 
 }  // namespace
@@ -50,10 +51,17 @@ void installPlatformPrompts() {
     PhotoLibrary::shared().setPrompt(
         [](std::function<void(bool)> reply) { ask("KVideosAccessTitle", "KVideosAccessMessage", std::move(reply)); });
     auto& application = ui::Application::shared();
-    application.setSettingsOpener([] { tell("KNoSettingsTitle", "KNoSettingsMessage", "KOKAY"); });
+    // The desktop has no settings page for the app: the app keeps the answers itself and lets the
+    // user take back a refusal here.
+    application.setSettingsOpener([] {
+        show("KNoSettingsTitle", "KNoSettingsMessage",
+             {{localized("KOKAY"), ui::AlertActionStyle::cancel, {}},
+              {localized("KAskAgain"), ui::AlertActionStyle::normal, [] { PermissionStore::forgetRefusals(); }}});
+    });
     application.setReviewPrompter([](ui::Window&) {
         logLine("Rating prompt shown");
-        tell("KRatingPromptTitle", "KRatingPromptMessage", "KRatingPromptButton");
+        show("KRatingPromptTitle", "KRatingPromptMessage",
+             {{localized("KRatingPromptButton"), ui::AlertActionStyle::normal, {}}});
     });
 }
 

@@ -52,7 +52,6 @@ SoundLoop burn() {
             return pan(shape(crackleSource()) * level * decay(static_cast<double>(n) / kSampleRate, time), position);
         });
     }
-    loop.normalise(0.6);
     return loop;
 }
 
@@ -87,7 +86,6 @@ SoundLoop shocked() {
             return pan((spark * 1.4 + arc * 0.5) * envelope, 0.4 * std::sin(t * 40.0));
         });
     }
-    loop.normalise(0.6);
     return loop;
 }
 
@@ -132,7 +130,6 @@ SoundLoop shattered() {
             return pan(shape(creakSource()) * ticks * 0.5 * std::sin(std::numbers::pi * t / 0.25), -0.3);
         });
     }
-    loop.normalise(0.5);
     return loop;
 }
 
@@ -161,7 +158,6 @@ SoundLoop bubbles() {
             return pan(std::sin(angle) * level * std::min(1.0, t / 0.002) * decay(t, length), position);
         });
     }
-    loop.normalise(0.55);
     return loop;
 }
 
@@ -180,7 +176,6 @@ SoundLoop tv() {
         const double hiss = hissLow(hissHigh(hissSource())) * 0.18;
         return Stereo{hum * 0.35 + hiss, hum * 0.35 + hiss};
     });
-    loop.normalise(0.4);
     return loop;
 }
 
@@ -214,7 +209,6 @@ SoundLoop xBeat() {
             return pan(hatFilter(hatSource()) * 0.35 * decay(t, 0.02), 0.3);
         });
     }
-    loop.normalise(0.6);
     return loop;
 }
 
@@ -242,7 +236,6 @@ SoundLoop glitch() {
             });
         }
     }
-    loop.normalise(0.5);
     return loop;
 }
 
@@ -278,7 +271,6 @@ SoundLoop lightning() {
             return Stereo{value, value * 0.85};
         });
     }
-    loop.normalise(0.7);
     return loop;
 }
 
@@ -309,11 +301,18 @@ SoundLoop party() {
             return pan(shakerFilter(shakerSource()) * 0.12 * accent * envelope, 0.1);
         });
     }
-    loop.normalise(0.5);
     return loop;
 }
 
-void writeSound(const SoundLoop& loop, const std::filesystem::path& path) {
+// A filter's sound plays under the user's voice in every finished movie, so each is mastered to
+// one loudness, about 10 dB below a normal speaking voice (the demo face and the voice samples
+// speak at about -21 dB of full scale by SoundLoop::loudness), and held at a peak that leaves
+// room for the voice's own (about -3 dB) in the mix.
+constexpr double kLoudness = -32.0;
+constexpr double kPeak = 0.25;
+
+void writeSound(SoundLoop loop, const std::filesystem::path& path) {
+    loop.master(kLoudness, kPeak);
     zanvio::MediaEncoder encoder(path, std::nullopt, zanvio::AudioTrackSettings{kSampleRate, 2, 128000});
     encoder.writeAudio(loop.interleaved());
     encoder.finish();

@@ -68,15 +68,47 @@ public:
         }
     }
 
-    // Scales the loop so its loudest sample reaches the given peak.
-    void normalise(double peak) {
+    // How loud the loop sounds, as a level in dB of full scale: the mean power of 400 ms blocks
+    // (every 100 ms, both channels), leaving out silence and blocks far below the rest, so a few
+    // loud events over quiet gaps count as loud as they are heard.
+    double loudness() const {
+        const size_t block = at(0.4);
+        const size_t hop = at(0.1);
+        std::vector<double> powers;
+        for (size_t start = 0; start < frames_; start += hop) {
+            double sum = 0;
+            for (size_t i = 0; i < block; ++i) {
+                const Stereo& s = samples_[(start + i) % frames_];
+                sum += (s.left * s.left + s.right * s.right) / 2;
+            }
+            powers.push_back(sum / static_cast<double>(block));
+        }
+        const auto gatedMean = [&powers](double floor) {
+            double sum = 0;
+            int count = 0;
+            for (double power : powers) {
+                if (power > floor) {
+                    sum += power;
+                    ++count;
+                }
+            }
+            return count ? sum / count : floor;
+        };
+        const double audible = gatedMean(std::pow(10.0, -70.0 / 10));
+        return 10 * std::log10(gatedMean(audible / 10));
+    }
+
+    // Scales the loop to a loudness, then further down if a sample would pass the peak.
+    void master(double loudnessDb, double peak) {
+        double gain = std::pow(10.0, (loudnessDb - loudness()) / 20);
         double loudest = 1e-9;
         for (const Stereo& s : samples_) {
             loudest = std::max({loudest, std::abs(s.left), std::abs(s.right)});
         }
+        gain = std::min(gain, peak / loudest);
         for (Stereo& s : samples_) {
-            s.left *= peak / loudest;
-            s.right *= peak / loudest;
+            s.left *= gain;
+            s.right *= gain;
         }
     }
 

@@ -1,5 +1,7 @@
 #include "ui/collection_view.h"
 
+#include <cmath>
+
 namespace zanvio::ui {
 
 CollectionView::CollectionView() : View("CollectionView") {
@@ -12,6 +14,8 @@ CollectionView::CollectionView() : View("CollectionView") {
     expose("minimumLineSpacing", minimumLineSpacing);
     expose("sectionInsetLeft", sectionInsetLeft);
     expose("sectionInsetRight", sectionInsetRight);
+    expose("columnCount", columnCount);
+    expose("interitemSpacing", interitemSpacing);
     expose("width", width);
     expose("reloadCount", reloadCount);
     widthWatch_ = width.subscribe([this] { updateItemSize(); });
@@ -53,6 +57,19 @@ void CollectionView::updateItemSize() {
     const ImageSize size = dataSource->sizeForItem(*this, 0);
     itemWidth.set(size.width);
     itemHeight.set(size.height);
+    updateColumns();
+}
+
+void CollectionView::updateColumns() {
+    const double row = width - sectionInsetLeft - sectionInsetRight;
+    if (itemWidth <= 0.0 || row < itemWidth) {
+        columnCount.set(1);
+        interitemSpacing.set(0.0);
+        return;
+    }
+    const int columns = static_cast<int>(std::floor((row + minimumInteritemSpacing) / (itemWidth + minimumInteritemSpacing)));
+    columnCount.set(columns);
+    interitemSpacing.set(columns > 1 ? (row - columns * itemWidth) / (columns - 1) : 0.0);
 }
 
 }  // namespace zanvio::ui

@@ -44,6 +44,10 @@ public:
     Property<double> minimumLineSpacing{10.0};
     Property<double> sectionInsetLeft{0.0};
     Property<double> sectionInsetRight{0.0};
+    // How the items of a row share the width: as many as fit at the minimum spacing, the first at
+    // the left inset, the last at the right one, the room between spread evenly.
+    Property<int> columnCount{1};
+    Property<double> interitemSpacing{0.0};
     // Written by the drawing side whenever the grid's width changes.
     Property<double> width{0.0};
     // Raised by reloadData, so the drawing side asks for every cell again.
@@ -59,6 +63,7 @@ public:
 
 private:
     void updateItemSize();
+    void updateColumns();
 
     std::map<std::string, std::function<std::shared_ptr<CollectionViewCell>()>> factories_;
     Subscription widthWatch_;

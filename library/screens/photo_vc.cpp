@@ -36,13 +36,19 @@ PhotoVC::PhotoVC() : ParentViewController("PhotoVC") {
     btnDone.setTitleForAllStates("\U00100212");
     btnDone.setImageForAllStates(ui::ImageRef::named("ic_done"));
     btnBackOrHome.setImageForAllStates(ui::ImageRef::named("ic_back"));
-    btnPlayAction.setImageForAllStates(ui::ImageRef::named("ic_play"));
+    // The icon shows what a tap does: play while paused, pause while playing.
+    btnPlayAction.image.set(ui::ImageRef::named("ic_play"));
+    btnPlayAction.selectedImage.set(ui::ImageRef::named("ic_pause"));
     btnRelayAction.setImageForAllStates(ui::ImageRef::named("ic_replay"));
     viewDelete.hidden.set(true);
     viewPreparingCopy.hidden.set(true);
     lblWaterMark.text.set("Zanvio");
     lblWaterMark.fontName.set("GeneralSans-Bold");
-    lblWaterMark.fontSize.set(22.0);
+    // The preview is measured in the picture's own pixels, as the copy draws it; the drawing
+    // side scales it with the picture, so it shows where and how large the copy will carry it.
+    lblWaterMark.fontSize.set(kWatermarkPointSize);
+    bottomOfWatermarkWithCreateAnother.constant.set(kWatermarkBottomMargin);
+    bottomOfWatermarkWithSuperView.constant.set(kWatermarkBottomMargin);
     lblWaterMark.textColor.set({1.0, 1.0, 1.0, 0.5});
     lblWaterMark.hidden.set(true);
     playerView.tag.set(909);
@@ -221,6 +227,7 @@ void PhotoVC::btnPlayerActionHandler() {
     } else {
         player->pause();
     }
+    showPlayState();
     playerControlContainer.transition(
         1.0, [this] { playerControlContainer.hidden.set(true); },
         [weak = weakSelf<PhotoVC>()] {
@@ -236,13 +243,19 @@ void PhotoVC::btnRePlayerActionHandler() {
     }
     player->seek(0.0);
     player->play();
+    showPlayState();
     playerControlContainer.transition(1.0, [this] { playerControlContainer.hidden.set(true); });
+}
+
+void PhotoVC::showPlayState() {
+    btnPlayAction.selected.set(player && player->rate() != 0.0f);
 }
 
 void PhotoVC::playerDidFinishPlaying() {
     if (player) {
         player->seek(0.0);
     }
+    showPlayState();
     playerControlContainer.transition(1.0, [this] { playerControlContainer.hidden.set(false); });
 }
 
@@ -258,6 +271,7 @@ void PhotoVC::appMovedToBackgroundMain() {
     if (player) {
         player->pause();
     }
+    showPlayState();
     btnRelayAction.hidden.set(false);
 }
 

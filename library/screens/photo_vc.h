@@ -91,6 +91,7 @@ private:
     void setTexts();
     void countView();
     void setupPlayer();
+    void showPlayState();
     void itemStatusChanged(PlayerItemStatus status);
     void observeEnd(const PlayerItem& item);
     // Runs with the file that leaves the application: the watermarked copy or the video itself.

@@ -10,7 +10,7 @@ Rectangle {
 
     Rectangle {
         anchors.centerIn: parent
-        width: 290
+        width: Math.min(parent.width - 40, 300)
         height: column.height + 32
         radius: 18
         color: "white"
@@ -29,17 +29,19 @@ Rectangle {
                 width: parent.width; horizontalAlignment: Text.AlignHCenter
             }
             Row {
+                id: buttons
+                width: parent.width
                 spacing: 10
-                anchors.horizontalCenter: parent.horizontalCenter
+                readonly property bool single: alert.vc.outlets.btnSecond.hidden
                 ZButton {
                     vc: alert.vc; outlet: "btnFirst"; action: "btnActionWithSender"
-                    width: alert.vc.outlets.btnSecond.hidden ? 250 : 120; height: 46
-                    color: alert.vc.outlets.btnSecond.hidden ? "#FF7A1A" : "#EFEDE8"; radius: 23
-                    textColor: alert.vc.outlets.btnSecond.hidden ? "white" : "#1C1C1E"; pointSize: 16
+                    width: buttons.single ? buttons.width : (buttons.width - buttons.spacing) / 2; height: 46
+                    color: buttons.single ? "#FF7A1A" : "#EFEDE8"; radius: 23
+                    textColor: buttons.single ? "white" : "#1C1C1E"; pointSize: 16
                 }
                 ZButton {
                     vc: alert.vc; outlet: "btnSecond"; action: "btnActionWithSender"
-                    width: 120; height: 46
+                    width: (buttons.width - buttons.spacing) / 2; height: 46
                     color: "#FF7A1A"; radius: 23; textColor: "white"; pointSize: 16
                 }
             }

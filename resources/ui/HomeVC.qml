@@ -16,9 +16,12 @@ Rectangle {
         wrapMode: Text.NoWrap
         fontSizeMode: Text.HorizontalFit
         minimumPixelSize: 18
+        // One line as tall as its font, so a shrunk title stays centred on the buttons.
+        lineHeightMode: Text.ProportionalHeight
+        lineHeight: 1.0
         height: 44
         verticalAlignment: Text.AlignVCenter
-        anchors { left: parent.left; leftMargin: 20; right: headerButtons.left; rightMargin: 8; top: parent.top; topMargin: 58 }
+        anchors { left: parent.left; leftMargin: 20; right: headerButtons.left; rightMargin: 8; verticalCenter: headerButtons.verticalCenter }
     }
 
     Row {
@@ -27,15 +30,20 @@ Rectangle {
         spacing: 4
         Image {
             source: "../images/img_pranklet_promo.png"
-            width: 120; height: 36
+            // Narrower on small phones, so the title keeps its room.
+            width: Math.min(120, Math.round(screen.width * 0.3)); height: width * 0.3
             anchors.verticalCenter: parent.verticalCenter
-            MouseArea { anchors.fill: parent; onClicked: screen.vc.send("btnPrankletWithSender") }
+            scale: promoPress.pressed ? 0.95 : 1.0
+            Behavior on scale { NumberAnimation { duration: 90 } }
+            MouseArea { id: promoPress; anchors.fill: parent; onClicked: screen.vc.send("btnPrankletWithSender") }
         }
         Image {
             source: "../images/ic_settings.png"
             width: 44; height: 44; fillMode: Image.Pad
             sourceSize: Qt.size(24, 24)
-            MouseArea { anchors.fill: parent; onClicked: screen.vc.send("btnSettingsWithSender") }
+            scale: settingsPress.pressed ? 0.9 : 1.0
+            Behavior on scale { NumberAnimation { duration: 90 } }
+            MouseArea { id: settingsPress; anchors.fill: parent; onClicked: screen.vc.send("btnSettingsWithSender") }
         }
     }
 
@@ -44,37 +52,54 @@ Rectangle {
         vc: screen.vc; outlet: "viewMyLibrary"
         anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 120; bottom: parent.bottom }
 
-        GridView {
-            id: grid
-            readonly property var ui: screen.vc.outlets.collPhotos
+        // The grid reports the row it lays tiles out in; the model answers with the tile size,
+        // the column count and the spacing that puts the outer tiles on the row's edges.
+        Item {
+            id: row
             anchors { fill: parent; leftMargin: 16; rightMargin: 16 }
-            clip: true
-            cellWidth: ui.itemWidth + ui.minimumInteritemSpacing
-            cellHeight: ui.itemHeight + ui.minimumLineSpacing
-            bottomMargin: ui.contentInsetBottom
-            boundsBehavior: ui.alwaysBounceVertical ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
-            model: ui.numberOfItems
             onWidthChanged: screen.vc.outlets.collPhotos.width = width
             Component.onCompleted: screen.vc.outlets.collPhotos.width = width
 
-            Connections {
-                target: screen.vc.outlets.collPhotos
-                function onReloadCountChanged() {
-                    grid.model = 0
-                    grid.model = Qt.binding(function() { return grid.ui.numberOfItems })
-                }
-            }
+            GridView {
+                id: grid
+                readonly property var ui: screen.vc.outlets.collPhotos
+                // One spacing wider than the row, so the last column's cell ends on its edge.
+                anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+                width: parent.width + ui.interitemSpacing
+                clip: true
+                cellWidth: ui.itemWidth + ui.interitemSpacing
+                cellHeight: ui.itemHeight + ui.minimumLineSpacing
+                // Room under the last row, so it scrolls clear of the create button.
+                bottomMargin: ui.contentInsetBottom
+                boundsBehavior: ui.alwaysBounceVertical ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
+                model: ui.numberOfItems
 
-            delegate: Loader {
-                required property int index
-                width: grid.ui.itemWidth
-                height: grid.ui.itemHeight
-                Component.onCompleted: {
-                    const cell = screen.vc.cell("collPhotos", index)
-                    if (cell)
-                        setSource(cell.className + ".qml", { vc: cell })
+                Connections {
+                    target: screen.vc.outlets.collPhotos
+                    function onReloadCountChanged() {
+                        grid.model = 0
+                        grid.model = Qt.binding(function() { return grid.ui.numberOfItems })
+                    }
                 }
-                MouseArea { anchors.fill: parent; onClicked: screen.vc.select("collPhotos", index) }
+
+                delegate: Loader {
+                    id: tile
+                    required property int index
+                    width: grid.ui.itemWidth
+                    height: grid.ui.itemHeight
+                    scale: tilePress.pressed ? 0.96 : 1.0
+                    Behavior on scale { NumberAnimation { duration: 90 } }
+                    Component.onCompleted: {
+                        const cell = screen.vc.cell("collPhotos", index)
+                        if (cell)
+                            setSource(cell.className + ".qml", { vc: cell })
+                    }
+                    MouseArea {
+                        id: tilePress
+                        anchors.fill: parent
+                        onClicked: screen.vc.select("collPhotos", tile.index)
+                    }
+                }
             }
         }
     }

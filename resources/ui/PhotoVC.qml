@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
 
 // The playback screen: the video, its controls, the watermark toggle, save, share and delete.
 Rectangle {
@@ -46,28 +47,68 @@ Rectangle {
             top: parent.top; topMargin: screen.o.topOfVideo.constant
             bottom: panel.top; bottomMargin: 14
         }
-        Image {
+
+        // The picture and the watermark preview, clipped to the rounded corners where the
+        // renderer has shader effects; the software renderer keeps them square.
+        Item {
+            id: picture
             anchors.fill: parent
-            source: screen.o.imgMain.image
-            fillMode: Image.PreserveAspectCrop
+            readonly property bool shaders: GraphicsInfo.api !== GraphicsInfo.Software
+            layer.enabled: shaders
+            layer.effect: OpacityMask { maskSource: corners }
+
+            Image {
+                anchors.fill: parent
+                source: screen.o.imgMain.image
+                fillMode: Image.PreserveAspectCrop
+            }
+            Image {
+                id: frame
+                objectName: "playerView"
+                anchors.fill: parent
+                source: screen.o.playerView.frame
+                cache: false
+                fillMode: screen.o.playerView.videoGravity === "resizeAspectFill" ? Image.PreserveAspectCrop
+                                                                                  : Image.PreserveAspectFit
+            }
+
+            // Points on screen per pixel of the picture, as the player fills the view with it;
+            // the watermark's size and place are given in the picture's pixels.
+            readonly property size pictureSize: frame.status === Image.Ready ? frame.sourceSize : Qt.size(0, 0)
+            readonly property real pictureScale: pictureSize.height > 0
+                ? (frame.fillMode === Image.PreserveAspectCrop
+                   ? Math.max(width / pictureSize.width, height / pictureSize.height)
+                   : Math.min(width / pictureSize.width, height / pictureSize.height))
+                : 0
+            // How far the picture's bottom edge lies below the view's (cropped) or above it (fitted).
+            readonly property real pictureOverhang: (pictureSize.height * pictureScale - height) / 2
+            readonly property var watermarkBottom: screen.o.bottomOfWatermarkWithCreateAnother.active
+                ? screen.o.bottomOfWatermarkWithCreateAnother : screen.o.bottomOfWatermarkWithSuperView
+
+            ZLabel {
+                vc: screen.vc; outlet: "lblWaterMark"
+                visible: !ui.hidden && picture.pictureScale > 0
+                font: screen.vc.font("GeneralSans-Bold", Math.max(1, ui.fontSize * picture.pictureScale))
+                lineHeightMode: Text.ProportionalHeight
+                lineHeight: 1.0
+                wrapMode: Text.NoWrap
+                anchors {
+                    horizontalCenter: parent.horizontalCenter
+                    bottom: parent.bottom
+                    bottomMargin: picture.watermarkBottom.constant * picture.pictureScale - picture.pictureOverhang
+                }
+            }
         }
-        Image {
-            objectName: "playerView"
+        Rectangle {
+            id: corners
             anchors.fill: parent
-            source: screen.o.playerView.frame
-            cache: false
-            fillMode: screen.o.playerView.videoGravity === "resizeAspectFill" ? Image.PreserveAspectCrop
-                                                                              : Image.PreserveAspectFit
+            radius: video.radius
+            visible: false
         }
         MouseArea {
             anchors.fill: parent
             enabled: screen.o.gradientImageView.userInteractionEnabled
             onClicked: screen.vc.send("handleTapForPlayerControls")
-        }
-        ZLabel {
-            vc: screen.vc; outlet: "lblWaterMark"
-            fontName: "GeneralSans-Bold"; pointSize: 22
-            anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 40 }
         }
         ZView {
             vc: screen.vc; outlet: "playerControlContainer"
@@ -130,8 +171,10 @@ Rectangle {
             }
             Rectangle {
                 width: (parent.width - 20) / 3; height: 52; radius: 16; color: "white"; border.color: "#E3DFD6"
+                scale: deletePress.pressed ? 0.95 : 1.0
+                Behavior on scale { NumberAnimation { duration: 90 } }
                 Image { source: "../images/ic_delete.png"; width: 24; height: 24; anchors.centerIn: parent }
-                MouseArea { anchors.fill: parent; onClicked: screen.vc.send("btnDeleteVideo") }
+                MouseArea { id: deletePress; anchors.fill: parent; onClicked: screen.vc.send("btnDeleteVideo") }
             }
         }
 
@@ -162,16 +205,18 @@ Rectangle {
         MouseArea { anchors.fill: parent }
         Rectangle {
             anchors.centerIn: parent
-            width: 240; height: 120; radius: 20
+            width: Math.min(parent.width - 64, 280); height: preparing.height + 40; radius: 20
             color: "white"
             Column {
-                anchors.centerIn: parent
+                id: preparing
+                anchors { left: parent.left; right: parent.right; margins: 20; verticalCenter: parent.verticalCenter }
                 spacing: 12
                 BusyIndicator { running: parent.visible; anchors.horizontalCenter: parent.horizontalCenter }
                 ZLabel {
                     vc: screen.vc; outlet: "lblPreparingCopy"
                     fontName: "GeneralSans-Semibold"; pointSize: 15; color: "#1C1C1E"
-                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
                 }
             }
         }
@@ -191,7 +236,7 @@ Rectangle {
                 id: deleteColumn
                 anchors { left: parent.left; right: parent.right; top: parent.top; margins: 20 }
                 spacing: 10
-                ZLabel { vc: screen.vc; outlet: "lblDeleteVideo"; fontName: "GeneralSans-Bold"; pointSize: 20; color: "#1C1C1E" }
+                ZLabel { vc: screen.vc; outlet: "lblDeleteVideo"; fontName: "GeneralSans-Bold"; pointSize: 20; color: "#1C1C1E"; width: parent.width }
                 ZLabel { vc: screen.vc; outlet: "lblAreYouSure"; pointSize: 15; color: "#6B6B70"; width: parent.width }
                 Row {
                     width: parent.width

@@ -22,6 +22,9 @@ Rectangle {
     radius: ui.cornerRadius
     border.color: ui.borderColor
     border.width: ui.borderWidth
+    // A pressed button gives way a little, as a finger expects.
+    scale: press.pressed ? 0.95 : 1.0
+    Behavior on scale { NumberAnimation { duration: 90 } }
     implicitWidth: content.implicitWidth + 24
     implicitHeight: Math.max(44, content.implicitHeight + 16)
 
@@ -39,6 +42,11 @@ Rectangle {
         }
         Text {
             visible: button.shownTitle !== "" && (button.shownImage === "" || button.titleBesideImage)
+            // A title longer than the button (another language) shrinks to fit, down to a floor.
+            width: Math.min(implicitWidth, button.width - 16 - (button.shownImage !== "" ? button.iconSize + 6 : 0))
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 11
+            horizontalAlignment: Text.AlignHCenter
             text: button.shownTitle
             color: button.textColor
             font: button.vc.font(button.ui.fontName !== "" ? button.ui.fontName : button.fontName,
@@ -48,6 +56,7 @@ Rectangle {
     }
 
     MouseArea {
+        id: press
         anchors.fill: parent
         enabled: button.ui.enabled && button.ui.userInteractionEnabled
         onClicked: {

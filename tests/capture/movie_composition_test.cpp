@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "media/audio_file_reader.h"
 #include "media/export_session.h"
 #include "media/image_generator.h"
 #include "media/media_asset.h"
 #include "tests/media/media_test_support.h"
+#include "tests/support/audio_test_support.h"
 
 namespace zanvio {
 namespace {
@@ -55,41 +55,9 @@ protected:
 
 ScratchFolder* FinishedMovie::files_ = nullptr;
 
-// Loudness and pitch of a stretch of a sound track: root mean square and the frequency its zero
-// crossings count.
-struct SoundStretch {
-    double rms;
-    double frequency;
-};
-
-SoundStretch measure(const AssetTrack& track, double from, double to) {
-    AudioFileReader reader(track.file, track.streamIndex);
-    const auto rate = reader.processingFormat().sampleRate;
-    const auto channels = reader.processingFormat().channelCount;
-    const auto frames = static_cast<uint32_t>(to * rate);
-    std::vector<std::vector<float>> planes(channels, std::vector<float>(frames));
-    std::vector<float*> pointers;
-    for (auto& plane : planes) {
-        pointers.push_back(plane.data());
-    }
-    const uint32_t read = reader.read(pointers.data(), frames);
-    double sum = 0.0;
-    int crossings = 0;
-    const auto first = static_cast<uint32_t>(from * rate);
-    for (uint32_t i = first; i < read; ++i) {
-        sum += planes[0][i] * planes[0][i];
-        if (i > first && (planes[0][i - 1] < 0.0f) != (planes[0][i] < 0.0f)) {
-            ++crossings;
-        }
-    }
-    const double seconds = (read - first) / rate;
-    return {std::sqrt(sum / std::max(1u, read - first)), crossings / 2.0 / seconds};
-}
-
 struct MovieCase {
     const char* name;
     bool filterSound;
-    size_t soundTracks;
 };
 
 class FinishedMovieSounds : public FinishedMovie, public ::testing::WithParamInterface<MovieCase> {};
@@ -105,26 +73,27 @@ TEST_P(FinishedMovieSounds, HasItsTracksLengthAndEndCard) {
 
     const double end = MediaAsset(file("recording.mov")).duration().seconds();
     const auto result = MediaAsset::open(target);
-    ASSERT_EQ(result->tracks().size(), 1 + GetParam().soundTracks);
-    ASSERT_EQ(result->tracks(MediaType::audio).size(), GetParam().soundTracks);
+    // One sound track, whatever the composition held: players and sharing targets play only one.
+    ASSERT_EQ(result->tracks().size(), 2u);
+    ASSERT_EQ(result->tracks(MediaType::audio).size(), 1u);
     const AssetTrack& picture = *result->firstTrack(MediaType::video);
     EXPECT_EQ(picture.naturalSize, (ImageSize{64, 112}));
     EXPECT_NEAR(result->duration().seconds(), end + 3.0, 1.0 / 30 + 1e-3);
-    for (const AssetTrack& sound : result->tracks(MediaType::audio)) {
-        // Each sound lasts as long as the recording, however long its source.
-        EXPECT_NEAR(sound.timeRange.duration.seconds(), end, 1024.0 / sound.sampleRate + 1e-3);
-    }
-    // In the order the recipe adds them: the filter sound (330 Hz for 1 s, then nothing), the voice.
-    const std::vector<AssetTrack> sounds = result->tracks(MediaType::audio);
-    const SoundStretch spoken = measure(sounds.back(), 0.2, 1.8);
-    EXPECT_NEAR(spoken.rms, 0.3 / std::sqrt(2.0), 0.03);
-    EXPECT_NEAR(spoken.frequency, 660.0, 10.0);
+    // The sound lasts as long as the recording, however long its sources, at the highest rate among them.
+    const AssetTrack& sound = *result->firstTrack(MediaType::audio);
+    EXPECT_NEAR(sound.timeRange.duration.seconds(), end, 1024.0 / sound.sampleRate + 1e-3);
+    EXPECT_EQ(sound.sampleRate, GetParam().filterSound ? 48000 : 44100);
+    EXPECT_EQ(sound.channelCount, GetParam().filterSound ? 2 : 1);
+    // The voice (660 Hz) throughout, and the filter sound (330 Hz for its one second) beside it.
+    const std::vector<float> heard = audiotest::readMono(result->url());
+    EXPECT_NEAR(audiotest::toneAmplitude(heard, sound.sampleRate, 660.0, 0.2, 1.8), 0.3, 0.03);
+    const double filterWhilePlaying = audiotest::toneAmplitude(heard, sound.sampleRate, 330.0, 0.2, 0.9);
     if (GetParam().filterSound) {
-        const SoundStretch playing = measure(sounds.front(), 0.2, 0.9);
-        EXPECT_NEAR(playing.rms, 0.3 / std::sqrt(2.0), 0.03);
-        EXPECT_NEAR(playing.frequency, 330.0, 10.0);
-        EXPECT_LT(measure(sounds.front(), 1.1, 1.9).rms, 0.01);
+        EXPECT_NEAR(filterWhilePlaying, 0.3, 0.03);
+    } else {
+        EXPECT_LT(filterWhilePlaying, 0.01);
     }
+    EXPECT_LT(audiotest::toneAmplitude(heard, sound.sampleRate, 330.0, 1.1, 1.9), 0.01) << "the filter sound has ended";
 
     // The recorded picture until just before its end, black when it has gone (the last frame has
     // faded out under it), then the watermark fading in over black and staying.
@@ -150,7 +119,7 @@ TEST_P(FinishedMovieSounds, HasItsTracksLengthAndEndCard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FinishedMovie, FinishedMovieSounds,
-                         ::testing::Values(MovieCase{"VoiceOnly", false, 1}, MovieCase{"VoiceAndFilterSound", true, 2}),
+                         ::testing::Values(MovieCase{"VoiceOnly", false}, MovieCase{"VoiceAndFilterSound", true}),
                          [](const ::testing::TestParamInfo<MovieCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "media/image_generator.h"
 #include "media/media_asset.h"
 #include "media/movie_writer.h"
+#include "tests/support/audio_test_support.h"
 #include "tests/support/capture_test_support.h"
 #include "tests/support/movie_fixture.h"
 
@@ -133,7 +134,14 @@ TEST_F(RecordingTest, ARecordingBecomesAFinishedMovieWithItsEndCard) {
     const auto finished = MediaAsset::open(*movie_);
     ASSERT_TRUE(finished->isReadable()) << finished->loadError();
     EXPECT_EQ(finished->tracks(MediaType::video).size(), 1u);
-    EXPECT_EQ(finished->tracks(MediaType::audio).size(), 2u) << "the voice and the filter's sound";
+    ASSERT_EQ(finished->tracks(MediaType::audio).size(), 1u) << "the voice and the filter's sound, mixed";
+    // The pattern camera hums at 330 Hz into the microphone, and the normal voice keeps its pitch;
+    // the filter's sound is found by laying its own samples over the mix's.
+    const std::vector<float> heard = audiotest::readMono(*movie_);
+    const double seconds = recording->duration().seconds();
+    EXPECT_GT(audiotest::toneAmplitude(heard, 44100, 330.0, 0.2, seconds - 0.2), 0.1) << "the voice";
+    const std::vector<float> filter = audiotest::readMono(OperatingSystem::resourcesDirectory() / "16_screen.m4a");
+    EXPECT_NEAR(audiotest::gainOf(filter, heard, 44100, 0.2, seconds - 0.2), 1.0, 0.15) << "the filter's sound";
     EXPECT_NEAR(finished->duration().seconds(), recording->duration().seconds() + 3.0, 1.0 / 30 + 1024.0 / 44100);
 
     // Deep into the end card only the watermark shows.

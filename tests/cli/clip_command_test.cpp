@@ -105,14 +105,13 @@ protected:
 TEST_F(ClipCommand, KeepsTheVideosSizeAndLengthWithItsSoundOrTheVoice) {
     struct Case {
         std::vector<std::string> choices;
-        size_t soundTracks;  // the filter of the second case has a sound of its own
         double lowestCycles;
         double highestCycles;
     };
     const Case cases[] = {
-        {{"--distortion", "NormalEffect", "--filter", "0"}, 1, 0.95 * kToneHertz, 1.05 * kToneHertz},
+        {{"--distortion", "NormalEffect", "--filter", "0"}, 0.95 * kToneHertz, 1.05 * kToneHertz},
         // +1500 cents lifts the tone 2.4 times.
-        {{"--distortion", "MugBigNoseEffect", "--filter", "3", "--voice", "Chipmunk"}, 2, 1.8 * kToneHertz, 2.6 * kToneHertz},
+        {{"--distortion", "MugBigNoseEffect", "--filter", "3", "--voice", "Chipmunk"}, 1.8 * kToneHertz, 2.6 * kToneHertz},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.choices[1] + " " + testCase.choices[3]);
@@ -128,10 +127,9 @@ TEST_F(ClipCommand, KeepsTheVideosSizeAndLengthWithItsSoundOrTheVoice) {
         EXPECT_EQ(picture->naturalSize, kSize);
         EXPECT_NEAR(picture->timeRange.duration.seconds(), 1.0, 1.0 / kFramesPerSecond);
         const auto sounds = asset.tracks(MediaType::audio);
-        ASSERT_EQ(sounds.size(), testCase.soundTracks);
-        for (const auto& sound : sounds) {
-            EXPECT_NEAR(sound.timeRange.duration.seconds(), 1.0, kAacFrameSeconds);
-        }
+        // The filter's sound of the second case is mixed into the one track.
+        ASSERT_EQ(sounds.size(), 1u);
+        EXPECT_NEAR(sounds.front().timeRange.duration.seconds(), 1.0, kAacFrameSeconds);
         const double cycles = cyclesPerSecond(out);
         EXPECT_GE(cycles, testCase.lowestCycles);
         EXPECT_LE(cycles, testCase.highestCycles);

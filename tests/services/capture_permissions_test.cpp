@@ -3,6 +3,7 @@
 #include "base/main_queue.h"
 #include "base/os.h"
 #include "services/capture_permissions.h"
+#include "services/permission_store.h"
 #include "services/photo_library.h"
 #include "tests/support/temporary_folder.h"
 
@@ -172,6 +173,26 @@ TEST_F(CapturePermissionsTest, PhotoConsentIsKeptBesideTheCaptureAnswers) {
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(PhotoLibrary().authorizationStatus(), PhotoAuthorizationStatus::authorized);
     EXPECT_EQ(capture.status(MediaType::camera), AuthorizationStatus::denied);
+}
+
+// "Ask again" from the app: what was refused is asked anew, what was granted stays granted.
+TEST_F(CapturePermissionsTest, ForgettingRefusalsAsksThemAgainAndKeepsWhatWasGranted) {
+    CapturePermissions capture;
+    capture.setPrompt(answering(false));
+    EXPECT_EQ(request(capture, MediaType::camera), false);
+    capture.setPrompt(answering(true));
+    EXPECT_EQ(request(capture, MediaType::microphone), true);
+    EXPECT_EQ(prompts_, 2);
+
+    EXPECT_TRUE(PermissionStore::forgetRefusals());
+    EXPECT_EQ(capture.status(MediaType::camera), AuthorizationStatus::notDetermined);
+    EXPECT_EQ(capture.status(MediaType::microphone), AuthorizationStatus::authorized);
+    EXPECT_EQ(request(capture, MediaType::camera), true);
+    EXPECT_EQ(prompts_, 3) << "the refused question is asked again";
+    EXPECT_EQ(CapturePermissions().status(MediaType::camera), AuthorizationStatus::authorized);
+
+    EXPECT_TRUE(PermissionStore::forgetRefusals()) << "nothing left to forget";
+    EXPECT_EQ(capture.status(MediaType::camera), AuthorizationStatus::authorized);
 }
 
 }  // namespace

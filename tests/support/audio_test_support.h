@@ -144,4 +144,35 @@ inline double level(const std::vector<float>& samples, double sampleRate, double
     return last > first ? std::sqrt(sum / static_cast<double>(last - first)) : 0.0;
 }
 
+// The amplitude of a sine of one frequency in a stretch of samples of one channel, by correlating
+// with the sine and the cosine of it (a single bin of a Fourier transform).
+inline double toneAmplitude(const std::vector<float>& samples, double sampleRate, double frequency, double from, double to) {
+    const auto first = static_cast<size_t>(from * sampleRate);
+    const size_t last = std::min(samples.size(), static_cast<size_t>(to * sampleRate));
+    double inPhase = 0.0;
+    double quadrature = 0.0;
+    for (size_t i = first; i < last; ++i) {
+        const double angle = 2.0 * std::numbers::pi * frequency * static_cast<double>(i) / sampleRate;
+        inPhase += samples[i] * std::cos(angle);
+        quadrature += samples[i] * std::sin(angle);
+    }
+    const auto count = static_cast<double>(std::max<size_t>(1, last - std::min(first, last)));
+    return 2.0 * std::hypot(inPhase, quadrature) / count;
+}
+
+// How loud a known signal is within a mix of it with unrelated sound: the least-squares gain that
+// fits the signal to the mix between two times (1 when it is in there as it is, 0 when absent).
+inline double gainOf(const std::vector<float>& signal, const std::vector<float>& mix, double sampleRate, double from,
+                     double to) {
+    const auto first = static_cast<size_t>(from * sampleRate);
+    const size_t last = std::min({signal.size(), mix.size(), static_cast<size_t>(to * sampleRate)});
+    double shared = 0.0;
+    double own = 0.0;
+    for (size_t i = first; i < last; ++i) {
+        shared += static_cast<double>(signal[i]) * mix[i];
+        own += static_cast<double>(signal[i]) * signal[i];
+    }
+    return own > 0.0 ? shared / own : 0.0;
+}
+
 }  // namespace zanvio::audiotest

@@ -89,9 +89,12 @@ struct ItemSizeCase {
 
 class HomeItemSize : public HomeScreen, public ::testing::WithParamInterface<ItemSizeCase> {};
 
+// Three tiles a row at every screen width, the outer ones on the insets: the drawing side lays
+// them out from the column count and the spacing, so their sum must be the row exactly.
 TEST_P(HomeItemSize, ThreeColumnsTruncatedAndADeviceHeight) {
     const ItemSizeCase& row = GetParam();
     DeviceProfile::override(DeviceProfile{row.width, row.pad ? 1180.0 : 667.0, 2.0, row.pad});
+    screens_.writeMovie("100_Zanvio.mp4");
     auto home = showHome();
     home->collPhotos.sectionInsetLeft.set(row.insets);
     home->collPhotos.sectionInsetRight.set(row.insets);
@@ -100,12 +103,24 @@ TEST_P(HomeItemSize, ThreeColumnsTruncatedAndADeviceHeight) {
     const ImageSize size = home->sizeForItem(home->collPhotos, 0);
     EXPECT_EQ(size.width, row.expectedWidth);
     EXPECT_EQ(size.height, row.expectedHeight);
+    EXPECT_EQ(home->collPhotos.itemWidth.get(), row.expectedWidth);
+    EXPECT_EQ(home->collPhotos.columnCount.get(), 3);
+    const double spacing = home->collPhotos.interitemSpacing.get();
+    EXPECT_GE(spacing, 10.0);
+    EXPECT_NEAR(3 * row.expectedWidth + 2 * spacing, row.width - 2 * row.insets, 1e-9);
 }
 
+// The spec's phone, an inset, and the grid widths of the home screen (16 points of margin each
+// side) on the small, middle and large phones and the tablet.
 INSTANTIATE_TEST_SUITE_P(Grid, HomeItemSize,
                          ::testing::Values(ItemSizeCase{375.0, 0.0, false, 118, 137},
                                            ItemSizeCase{375.0, 5.0, false, 115, 137},
-                                           ItemSizeCase{820.0, 0.0, true, 266, 270}));
+                                           ItemSizeCase{820.0, 0.0, true, 266, 270},
+                                           ItemSizeCase{288.0, 0.0, false, 89, 137},
+                                           ItemSizeCase{343.0, 0.0, false, 107, 137},
+                                           ItemSizeCase{358.0, 0.0, false, 112, 137},
+                                           ItemSizeCase{382.0, 0.0, false, 120, 137},
+                                           ItemSizeCase{788.0, 0.0, true, 256, 270}));
 
 TEST_F(HomeScreen, RefusedCameraStaysHomeAndLaterSendsTheUserToTheSettings) {
     screens_.answerCapturePrompts(false);

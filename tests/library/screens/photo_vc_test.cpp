@@ -4,6 +4,7 @@
 #include "base/notification_center.h"
 #include "library/screens/photo_vc.h"
 #include "library/video_library.h"
+#include "library/watermarked_copy.h"
 #include "shell/localization.h"
 #include "shell/parent_view_controller.h"
 #include "shell/user_defaults.h"
@@ -85,6 +86,44 @@ TEST_F(PlaybackScreen, WatermarkToggleKeepsButtonAndPreviewInStep) {
         photo->perform("btnWaterMark");
         EXPECT_NE(photo->btnWaterMark.selected.get(), before);
         EXPECT_EQ(photo->lblWaterMark.hidden.get(), !photo->btnWaterMark.selected.get());
+    }
+}
+
+// The play button shows what a tap on it does: pause while the video plays, play otherwise.
+TEST_F(PlaybackScreen, ThePlayButtonShowsWhatATapDoes) {
+    auto photo = open(screens_.writeMovie("100_Zanvio.mp4", 30, 30), false);
+    ASSERT_TRUE(screens_.pumpUntil([&] { return photo->playbackEndTime.has_value(); }));
+    EXPECT_EQ(photo->btnPlayAction.image.get().name, "ic_play");
+    EXPECT_EQ(photo->btnPlayAction.selectedImage.get().name, "ic_pause");
+    const auto press = [&photo](const char* action) { return [&photo, action] { photo->perform(action); }; };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool playing;
+    };
+    const Step steps[] = {
+        {"play", press("btnPlayerActionHandler"), true},
+        {"pause", press("btnPlayerActionHandler"), false},
+        {"replay", press("btnRePlayerActionHandler"), true},
+        {"to the background", [] { NotificationCenter::defaultCenter().post(ui::kApplicationDidEnterBackground); }, false},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(photo->player->rate() != 0.0f, step.playing) << step.what;
+        EXPECT_EQ(photo->btnPlayAction.selected.get(), step.playing) << step.what;
+    }
+}
+
+// The preview's watermark is placed as the copy places it, whichever constraint is active.
+TEST_F(PlaybackScreen, WatermarkPreviewSitsWhereTheCopyPutsIt) {
+    for (const bool fromCapture : {true, false}) {
+        auto photo = open(std::nullopt, fromCapture);
+        EXPECT_EQ(photo->bottomOfWatermarkWithCreateAnother.active.get(), fromCapture);
+        EXPECT_EQ(photo->bottomOfWatermarkWithSuperView.active.get(), !fromCapture);
+        EXPECT_EQ(photo->bottomOfWatermarkWithCreateAnother.constant.get(), kWatermarkBottomMargin);
+        EXPECT_EQ(photo->bottomOfWatermarkWithSuperView.constant.get(), kWatermarkBottomMargin);
+        EXPECT_EQ(photo->lblWaterMark.fontSize.get(), kWatermarkPointSize);
+        stack_->popViewController(false);
     }
 }
 
