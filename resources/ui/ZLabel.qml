@@ -8,7 +8,9 @@ Text {
     property string fontName: "GeneralSans-Regular"
     readonly property var ui: vc.outlets[outlet]
 
-    text: ui.text
+    // Text with styled ranges comes as markup.
+    text: ui.richText !== "" ? ui.richText : ui.text
+    textFormat: ui.richText !== "" ? Text.RichText : Text.PlainText
     visible: !ui.hidden
     opacity: ui.alpha
     color: ui.textColor
