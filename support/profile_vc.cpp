@@ -42,6 +42,7 @@ void ProfileVC::viewDidLoad() {
     lblShare.text.set(localized("KShareApp"));
     lblLanguageChange.text.set(localized("KLanguage"));
     lblRateApp.text.set(localized("KRateApp5Star"));
+    btnDisclaimer.setTitleForAllStates(localized("KDisclaimer"));
     for (auto* box : {&firstView, &secondView}) {
         box->borderWidth.set(1.0);
         box->borderColor.set(Color::named("AppBorder"));

@@ -6,7 +6,9 @@ Rectangle {
     required property var vc
     readonly property var o: vc.outlets
     anchors.fill: parent
-    color: "#F6F4EF"
+    // The stack's bar, with the title and the close button, shows through above the content.
+    color: "transparent"
+    Rectangle { anchors { fill: parent; topMargin: 116 } color: "#F6F4EF" }
     Component.onCompleted: vc.layoutSubviews()
 
     Flickable {

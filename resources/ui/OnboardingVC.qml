@@ -42,7 +42,7 @@ Rectangle {
             Component.onCompleted: {
                 const cell = screen.vc.cell("collOnboarding", index)
                 if (cell)
-                    setSource(cell.className + ".qml", { vc: cell, width: pages.width - 48, x: 24 })
+                    setSource(cell.className + ".qml", { vc: cell })
             }
         }
     }

@@ -39,6 +39,11 @@ Rectangle {
                 SettingsRow { vc: screen.vc; icon: "📤"; label: "lblShare"; button: "btnShare"; action: "btnProfileOptionsClickedWithSender" }
                 SettingsRow { vc: screen.vc; icon: "🌐"; label: "lblLanguageChange"; button: "btnLanguage"; action: "btnProfileOptionsClickedWithSender" }
             }
+            SettingsBox {
+                vc: screen.vc; outlet: "secondView"
+                SettingsRow { vc: screen.vc; icon: "❓"; plainText: "How To Use"; button: "btnHowToUse"; action: "btnProfileOptionsClickedWithSender" }
+                SettingsRow { vc: screen.vc; icon: "ℹ️"; plainText: screen.vc.outlets.btnDisclaimer.title; button: "btnDisclaimer"; action: "btnProfileOptionsClickedWithSender" }
+            }
         }
     }
 }

@@ -6,6 +6,8 @@ Item {
     required property var vc
     property string button: ""
     property string label: ""
+    // A fixed text for rows that have no label outlet.
+    property string plainText: ""
     property string action: ""
     property string icon: ""
     property bool chevron: true
@@ -14,11 +16,18 @@ Item {
     height: Math.max(56, text.implicitHeight + 24)
 
     Text { id: glyph; text: row.icon; font.pixelSize: 20; x: 16; anchors.verticalCenter: parent.verticalCenter }
-    ZLabel {
+    Loader {
         id: text
-        vc: row.vc; outlet: row.label
-        fontName: "GeneralSans-Semibold"; pointSize: 16; color: "#1C1C1E"
         anchors { left: glyph.right; leftMargin: 12; right: accessory.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
+        sourceComponent: row.label !== "" ? outletText : fixedText
+    }
+    Component {
+        id: outletText
+        ZLabel { vc: row.vc; outlet: row.label; fontName: "GeneralSans-Semibold"; pointSize: 16; color: "#1C1C1E" }
+    }
+    Component {
+        id: fixedText
+        Text { text: row.plainText; color: "#1C1C1E"; font: row.vc.font("GeneralSans-Semibold", row.vc.scaledFontSize(16)); wrapMode: Text.WordWrap }
     }
     Item {
         id: accessory
