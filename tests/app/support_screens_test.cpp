@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <algorithm>
+#include <cctype>
 
 #include "base/log.h"
 #include "library/screens/home_vc.h"
@@ -46,7 +47,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ModelCase{"iPhone13,1", "", "iPhone 12 mini"}, ModelCase{"iPhone3,3", "", "iPhone 4"},
                       ModelCase{"iPad13,2", "", "iPad Air (4th generation)"}, ModelCase{"AudioAccessory5,1", "", "HomePod mini"},
                       ModelCase{"x86_64", "iPhone13,4", "Simulator iPhone 12 Pro Max"}, ModelCase{"i386", "", "Simulator iOS"},
-                      ModelCase{"Pinephone9,9", "", "Pinephone9,9"}));
+                      ModelCase{"Pinephone9,9", "", "Pinephone9,9"}),
+    [](const auto& named) {
+        std::string name = std::string(named.param.identifier) + "_" + named.param.simulated;
+        std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+        return name;
+    });
 
 TEST(BugReport, BodyOpensTypographicallyAndEndsWithAStraightQuote) {
     EXPECT_EQ(bugReportBody(modelNameForIdentifier("iPhone13,1"), "17.1", std::string("2.3")),
@@ -285,7 +291,8 @@ TEST_P(HowToPlayClose, BarButtonOnlyOn667And736PointPhones) {
 
 INSTANTIATE_TEST_SUITE_P(Heights, HowToPlayClose,
                          ::testing::Values(HowToCase{568.0, false}, HowToCase{667.0, true}, HowToCase{736.0, true},
-                                           HowToCase{844.0, false}));
+                                           HowToCase{844.0, false}),
+                         [](const auto& named) { return "Height" + std::to_string(static_cast<int>(named.param.height)); });
 
 TEST_F(SupportScreens, QuickActionOpensTheFeedbackScreenWhichMailsUsAndCloses) {
     auto settings = openSettings();
