@@ -5,6 +5,8 @@
 #include <QTimer>
 
 #include "base/log.h"
+#include "ui/alert_controller.h"
+#include "ui/application.h"
 
 namespace zanvio::app {
 
@@ -46,6 +48,12 @@ bool Automation::run(const QStringList& words) {
     if (verb == QLatin1String("shot") && words.size() == 2) {
         return window_.grabWindow().save(words[1]);
     }
+    if (verb == QLatin1String("answer") && words.size() == 2) {
+        return answer(words[1]);
+    }
+    if (verb == QLatin1String("expect") && words.size() == 2) {
+        return host_.bridgeFor(words[1]) != nullptr;
+    }
     ScreenBridge* bridge = words.size() >= 3 ? host_.bridgeFor(words[1]) : nullptr;
     if (!bridge) {
         return false;
@@ -55,7 +63,22 @@ bool Automation::run(const QStringList& words) {
         return true;
     }
     if (verb == QLatin1String("send")) {
-        return bridge->send(words[2], words.value(3));
+        return bridge->send(words[2], words.value(3)) || bridge->tap(words[2]);
+    }
+    return false;
+}
+
+bool Automation::answer(const QString& choice) {
+    auto* top = ui::Application::shared().keyWindow().topMostViewController();
+    auto* alert = dynamic_cast<ui::AlertController*>(top);
+    if (!alert || (choice != QLatin1String("allow") && choice != QLatin1String("deny"))) {
+        return false;
+    }
+    const bool allow = choice == QLatin1String("allow");
+    for (const auto& action : alert->actions()) {
+        if ((action.style == ui::AlertActionStyle::cancel) != allow) {
+            return alert->tapAction(action.title);
+        }
     }
     return false;
 }

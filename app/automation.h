@@ -9,7 +9,9 @@
 namespace zanvio::app {
 
 // Drives the running app from a short script, for screenshots and the end-to-end test:
-//   wait SECONDS; shot FILE.png; select CLASS OUTLET INDEX; send CLASS ACTION [SENDER]; quit
+//   wait SECONDS; shot FILE.png; select CLASS OUTLET INDEX; send CLASS ACTION [SENDER];
+//   answer allow|deny (the dialog on top); expect CLASS (a screen of that class is shown); quit
+// A send whose action the screen does not have taps the button of that name instead.
 class Automation final : public QObject {
     Q_OBJECT
 public:
@@ -19,6 +21,7 @@ public:
 private:
     void next();
     bool run(const QStringList& words);
+    static bool answer(const QString& choice);
 
     QStringList steps_;
     QQuickWindow& window_;

@@ -2,6 +2,7 @@
 //
 // usage: zanvio-app [--shortcut TYPE] [--automate SCRIPT]
 
+#include <QClipboard>
 #include <QCommandLineParser>
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -13,6 +14,7 @@
 
 #include "app/automation.h"
 #include "app/desktop_entry.h"
+#include "app/desktop_mail.h"
 #include "app/font_book.h"
 #include "app/picture_provider.h"
 #include "app/qt_main_queue.h"
@@ -22,10 +24,12 @@
 #include "base/os.h"
 #include "library/screens/library_screens.h"
 #include "media/media_error.h"
+#include "onboarding/onboarding_screens.h"
 #include "services/crash_reporter.h"
 #include "shell/app_delegate.h"
 #include "shell/device.h"
 #include "shell/platform_prompts.h"
+#include "support/support_screens.h"
 #include "ui/application.h"
 
 using namespace zanvio;
@@ -81,6 +85,10 @@ int main(int argc, char** argv) {
 
     auto& application = ui::Application::shared();
     application.setUrlOpener([](const std::string& url) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); });
+    application.setMailHandlerCheck(&app::desktopHasMailHandler);
+    application.setClipboardWriter([](const std::string& text) {
+        QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    });
     installPlatformPrompts();
 
     QQmlApplicationEngine engine;
@@ -99,6 +107,8 @@ int main(int argc, char** argv) {
     app::WindowHost host(engine, *layer);
 
     registerLibraryScreens();
+    registerOnboardingScreens();
+    registerSupportScreens();
     auto delegate = std::make_shared<AppDelegate>();
     application.delegate = delegate;
     delegate->didFinishLaunching();

@@ -8,6 +8,19 @@
 
 namespace zanvio::app {
 
+namespace {
+
+// The icon-font glyphs the texts carry, as the symbols every desktop font has.
+QString withDrawableGlyphs(QString text) {
+    static const std::pair<char32_t, char32_t> glyphs[] = {{U'\U001002B5', U'\u2665'}, {U'\U001001AC', U'\u2605'}};
+    for (const auto& [icon, symbol] : glyphs) {
+        text.replace(QString::fromUcs4(&icon, 1), QString::fromUcs4(&symbol, 1));
+    }
+    return text;
+}
+
+}  // namespace
+
 OutletMap::OutletMap(ui::Outlet& outlet, QObject* parent) : QQmlPropertyMap(this, parent), outlet_(outlet) {
     insert(QStringLiteral("kind"), QString::fromStdString(outlet.kind()));
     for (const auto& [name, property] : outlet.properties()) {
@@ -33,7 +46,7 @@ QVariant OutletMap::toQml(const QString& key, const ui::UiValue& value) {
         [this, &key](const auto& held) -> QVariant {
             using T = std::decay_t<decltype(held)>;
             if constexpr (std::is_same_v<T, std::string>) {
-                return QString::fromStdString(held);
+                return withDrawableGlyphs(QString::fromStdString(held));
             } else if constexpr (std::is_same_v<T, Color>) {
                 return QColor::fromRgbF(static_cast<float>(held.red), static_cast<float>(held.green),
                                         static_cast<float>(held.blue), static_cast<float>(held.alpha));

@@ -7,6 +7,8 @@
 #include "app/outlet_map.h"
 #include "shell/extension_bundle.h"
 #include "ui/collection_view.h"
+#include "ui/container_view.h"
+#include "ui/table_view.h"
 #include "ui/view_controller.h"
 
 namespace zanvio::app {
@@ -36,22 +38,66 @@ bool ScreenBridge::tap(const QString& button) {
     return outlet && outlet->handleButtonTouchEventWithSender();
 }
 
-QObject* ScreenBridge::cell(const QString& collection, int index) {
-    auto* grid = dynamic_cast<ui::CollectionView*>(owner_->outlet(collection.toStdString()));
-    auto made = grid ? grid->cellForItem(index) : nullptr;
-    if (!made) {
+namespace {
+
+QObject* bridgeForQml(std::shared_ptr<ui::OutletOwner> owner) {
+    if (!owner) {
         return nullptr;
     }
-    auto* bridge = new ScreenBridge(std::move(made));
+    auto* bridge = new ScreenBridge(std::move(owner));
     QQmlEngine::setObjectOwnership(bridge, QQmlEngine::JavaScriptOwnership);
     return bridge;
 }
 
+}  // namespace
+
+QObject* ScreenBridge::cell(const QString& collection, int index) {
+    ui::Outlet* outlet = owner_->outlet(collection.toStdString());
+    if (auto* grid = dynamic_cast<ui::CollectionView*>(outlet)) {
+        return bridgeForQml(grid->cellForItem(index));
+    }
+    if (auto* table = dynamic_cast<ui::TableView*>(outlet)) {
+        return bridgeForQml(table->cellForRow(index));
+    }
+    return nullptr;
+}
+
 void ScreenBridge::select(const QString& collection, int index) {
     auto keep = owner_;
-    if (auto* grid = dynamic_cast<ui::CollectionView*>(keep->outlet(collection.toStdString()))) {
+    ui::Outlet* outlet = keep->outlet(collection.toStdString());
+    if (auto* grid = dynamic_cast<ui::CollectionView*>(outlet)) {
         grid->selectItem(index);
+    } else if (auto* table = dynamic_cast<ui::TableView*>(outlet)) {
+        table->selectRow(index);
     }
+}
+
+QObject* ScreenBridge::header(const QString& table) {
+    auto* list = dynamic_cast<ui::TableView*>(owner_->outlet(table.toStdString()));
+    return list ? bridgeForQml(list->headerView()) : nullptr;
+}
+
+QVariantList ScreenBridge::children(const QString& container) {
+    QVariantList bridges;
+    auto* view = dynamic_cast<ui::ContainerView*>(owner_->outlet(container.toStdString()));
+    if (!view) {
+        return bridges;
+    }
+    QHash<const ui::OutletOwner*, ScreenBridge*> kept;
+    for (const auto& child : view->children()) {
+        ScreenBridge* bridge = childBridges_.take(child.get());
+        if (!bridge) {
+            bridge = new ScreenBridge(child, this);
+        }
+        kept.insert(child.get(), bridge);
+        bridges.append(QVariant::fromValue<QObject*>(bridge));
+    }
+    // What is left belongs to screens that left the container.
+    for (ScreenBridge* gone : std::as_const(childBridges_)) {
+        gone->deleteLater();
+    }
+    childBridges_ = kept;
+    return bridges;
 }
 
 QVariantList ScreenBridge::subviews(const QString& outlet) {
@@ -76,6 +122,15 @@ QVariantList ScreenBridge::subviews(const QString& outlet) {
     }
     maps = kept;
     return views;
+}
+
+ScreenBridge* ScreenBridge::shownChild(const QString& className) const {
+    for (ScreenBridge* child : childBridges_) {
+        if (child->className() == className) {
+            return child;
+        }
+    }
+    return nullptr;
 }
 
 void ScreenBridge::layoutSubviews() {

@@ -30,9 +30,15 @@ public:
     Q_INVOKABLE bool send(const QString& action, const QString& sender = {}, const QVariant& argument = {});
     // A tap on a button that carries its own closure.
     Q_INVOKABLE bool tap(const QString& button);
-    // A cell of a grid outlet, for one delegate of the grid.
+    // A cell of a grid or table outlet, for one delegate of it.
     Q_INVOKABLE QObject* cell(const QString& collection, int index);
     Q_INVOKABLE void select(const QString& collection, int index);
+    // The header view of a table outlet, or null.
+    Q_INVOKABLE QObject* header(const QString& table);
+    // The child screens shown in a container outlet, each as its own bridge.
+    Q_INVOKABLE QVariantList children(const QString& container);
+    // The bridge of a child screen of this class that its container shows, if any.
+    ScreenBridge* shownChild(const QString& className) const;
     // Added views of an outlet (a blur overlay), each as a bridge-less outlet map.
     Q_INVOKABLE QVariantList subviews(const QString& outlet);
     Q_INVOKABLE void layoutSubviews();
@@ -46,6 +52,8 @@ private:
     QQmlPropertyMap outlets_;
     // Maps of each outlet's added views, kept while the views are there.
     QHash<QString, QHash<const ui::View*, QObject*>> subviewMaps_;
+    // Bridges of the child screens, kept while the screens are children.
+    QHash<const ui::OutletOwner*, ScreenBridge*> childBridges_;
 };
 
 }  // namespace zanvio::app

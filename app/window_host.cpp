@@ -144,8 +144,14 @@ void WindowHost::dissolveIn(QQuickItem& item, double seconds) {
 
 ScreenBridge* WindowHost::bridgeFor(const QString& className) const {
     for (auto entry = shown_.rbegin(); entry != shown_.rend(); ++entry) {
-        if (entry->bridge && entry->bridge->className() == className && entry->item && entry->item->isVisible()) {
+        if (!entry->bridge || !entry->item || !entry->item->isVisible()) {
+            continue;
+        }
+        if (entry->bridge->className() == className) {
             return entry->bridge;
+        }
+        if (ScreenBridge* child = entry->bridge->shownChild(className)) {
+            return child;
         }
     }
     return nullptr;

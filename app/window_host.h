@@ -21,7 +21,7 @@ public:
     WindowHost(QQmlEngine& engine, QQuickItem& layer);
     ~WindowHost() override;
 
-    // The bridge of the top-most shown screen of a class, for automation.
+    // The bridge of the top-most shown screen of a class, child screens included, for automation.
     ScreenBridge* bridgeFor(const QString& className) const;
 
 private:

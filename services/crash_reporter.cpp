@@ -240,6 +240,28 @@ void removeHandlers() {
 
 }  // namespace
 
+std::optional<fs::path> CrashReporter::recordTestReport() {
+    const std::optional<fs::path> reports = reportsDirectory();
+    if (!reports) {
+        return std::nullopt;
+    }
+    const auto now = std::chrono::system_clock::now();
+    const std::string process = std::to_string(::getpid());
+    std::string name = "test-";
+    name += utcFileStamp(std::chrono::system_clock::to_time_t(now));
+    name += "-" + process + ".txt";
+    const fs::path report = *reports / name;
+    const std::string text = header(utcTimestamp(now), process) + "A test report, asked for from the settings.\n";
+    try {
+        writeFileAtomically(report, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    } catch (const FileWriteError& failure) {
+        logLine(failure.what());
+        return std::nullopt;
+    }
+    logLine("Crash report written: " + report.string());
+    return report;
+}
+
 std::optional<fs::path> CrashReporter::reportsDirectory() {
     const std::optional<fs::path> logs = OperatingSystem::logsDirectory();
     if (!logs) {

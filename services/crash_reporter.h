@@ -17,6 +17,13 @@ public:
     // A clean exit: removes the marker and puts the previous handlers back.
     static void endSession();
 
+    // The name the settings screen gives the service.
+    static constexpr const char* kServiceName = "Zanvio Crash Reports";
+
+    // Writes a report that says it was asked for, to check that reports arrive; its path, or
+    // nothing when it cannot be written.
+    static std::optional<std::filesystem::path> recordTestReport();
+
     // Where reports go; nothing when there is no Zanvio home.
     static std::optional<std::filesystem::path> reportsDirectory();
 };

@@ -1,12 +1,14 @@
 #include "shell/device.h"
 
+#include <sys/utsname.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string_view>
 
 #include "base/os.h"
 #include "base/property_list.h"
+#include "shell/device_models.h"
 
 namespace zanvio {
 
@@ -72,13 +74,17 @@ std::optional<std::string> appVersion() {
     return version;
 }
 
+std::string systemVersion() {
+    utsname name{};
+    return ::uname(&name) == 0 ? std::string(name.release) : std::string();
+}
+
 std::string deviceModelName() {
-    std::ifstream product("/sys/class/dmi/id/product_name");
-    std::string name;
-    if (product && std::getline(product, name) && !name.empty()) {
-        return name;
-    }
-    return "Linux computer";
+    static const std::string name = [] {
+        const char* simulated = std::getenv("SIMULATOR_MODEL_IDENTIFIER");
+        return modelNameForIdentifier(OperatingSystem::machineIdentifier(), simulated ? simulated : "");
+    }();
+    return name;
 }
 
 }  // namespace zanvio

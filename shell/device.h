@@ -33,7 +33,9 @@ bool isHeight896();
 bool hasNotch();
 // The bundle's "CFBundleShortVersionString"; nothing when it has none.
 std::optional<std::string> appVersion();
-// A name for the machine in the words of its maker, for support mails.
+// The machine's marketing name from its hardware identifier (see device_models.h), for support mails.
 std::string deviceModelName();
+// The operating system's version text (the kernel's release).
+std::string systemVersion();
 
 }  // namespace zanvio

@@ -7,6 +7,7 @@
 #include "services/capture_permissions.h"
 #include "services/permission_store.h"
 #include "services/photo_library.h"
+#include "services/tracking_permission.h"
 #include "shell/localization.h"
 #include "ui/alert_controller.h"
 #include "ui/application.h"
@@ -30,10 +31,11 @@ bool show(const std::string& titleKey, const std::string& messageKey, std::vecto
 }
 
 // A yes-or-no question; with no screen to ask on, the answer is no.
-void ask(const std::string& titleKey, const std::string& messageKey, std::function<void(bool)> reply) {
+void ask(const std::string& titleKey, const std::string& messageKey, std::function<void(bool)> reply,
+         const std::string& denyKey = "KDontAllow", const std::string& allowKey = "KAllow") {
     if (!show(titleKey, messageKey,
-              {{localized("KDontAllow"), ui::AlertActionStyle::cancel, [reply] { reply(false); }},
-               {localized("KAllow"), ui::AlertActionStyle::normal, [reply] { reply(true); }}})) {
+              {{localized(denyKey), ui::AlertActionStyle::cancel, [reply] { reply(false); }},
+               {localized(allowKey), ui::AlertActionStyle::normal, [reply] { reply(true); }}})) {
         reply(false);
     }
 }
@@ -50,6 +52,9 @@ void installPlatformPrompts() {
     });
     PhotoLibrary::shared().setPrompt(
         [](std::function<void(bool)> reply) { ask("KVideosAccessTitle", "KVideosAccessMessage", std::move(reply)); });
+    TrackingPermission::shared().setPrompt([](std::function<void(bool)> reply) {
+        ask("KTrackingTitle", "KTrackingMessage", std::move(reply), "KTrackingDeny", "KTrackingAllow");
+    });
     auto& application = ui::Application::shared();
     // The desktop has no settings page for the app: the app keeps the answers itself and lets the
     // user take back a refusal here.

@@ -127,6 +127,14 @@ bool Application::openURL(const std::string& url) {
     return urlOpener_(url);
 }
 
+bool Application::copyToClipboard(const std::string& text) const {
+    if (!clipboardWriter_) {
+        return false;
+    }
+    clipboardWriter_(text);
+    return true;
+}
+
 void Application::requestReview(Window& window) {
     if (reviewPrompter_) {
         reviewPrompter_(window);
@@ -141,6 +149,8 @@ void Application::reset() {
     urlOpener_ = nullptr;
     settingsOpener_ = nullptr;
     reviewPrompter_ = nullptr;
+    mailHandlerCheck_ = nullptr;
+    clipboardWriter_ = nullptr;
 }
 
 }  // namespace zanvio::ui

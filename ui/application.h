@@ -84,6 +84,13 @@ public:
     void setSettingsOpener(std::function<void()> opener) { settingsOpener_ = std::move(opener); }
     bool openURL(const std::string& url);
 
+    // Whether the desktop has a program for mailto: addresses; none is assumed until told.
+    void setMailHandlerCheck(std::function<bool()> check) { mailHandlerCheck_ = std::move(check); }
+    bool canSendMail() const { return mailHandlerCheck_ && mailHandlerCheck_(); }
+    // The desktop's clipboard; false when there is none.
+    void setClipboardWriter(std::function<void(const std::string&)> writer) { clipboardWriter_ = std::move(writer); }
+    bool copyToClipboard(const std::string& text) const;
+
     // The platform's rating prompt, shown in a window.
     void setReviewPrompter(std::function<void(Window&)> prompter) { reviewPrompter_ = std::move(prompter); }
     void requestReview(Window& window);
@@ -98,6 +105,8 @@ private:
     UrlOpener urlOpener_;
     std::function<void()> settingsOpener_;
     std::function<void(Window&)> reviewPrompter_;
+    std::function<bool()> mailHandlerCheck_;
+    std::function<void(const std::string&)> clipboardWriter_;
 };
 
 }  // namespace zanvio::ui

@@ -32,6 +32,15 @@ NavigationController::NavigationController(std::shared_ptr<ViewController> root,
     }
 }
 
+NavigationController::~NavigationController() {
+    // Screens held elsewhere outlive the stack; they must not reach it any more.
+    for (const auto& screen : stack_) {
+        if (screen->navigation_ == this) {
+            screen->navigation_ = nullptr;
+        }
+    }
+}
+
 std::shared_ptr<ViewController> NavigationController::topViewController() const {
     return stack_.empty() ? nullptr : stack_.back();
 }

@@ -31,6 +31,7 @@ public:
 class NavigationController : public ViewController {
 public:
     explicit NavigationController(std::shared_ptr<ViewController> root, std::string className = "NavigationController");
+    ~NavigationController() override;
 
     NavigationBar navigationBar;
 

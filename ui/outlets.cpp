@@ -26,6 +26,10 @@ View::View(std::string kind) : Outlet(std::move(kind)) {
     expose("tag", tag);
     expose("transitionDuration", transitionDuration);
     expose("subviewsChanged", subviewsChanged);
+    expose("translationX", translationX);
+    expose("transitionCurve", transitionCurve);
+    expose("boundsWidth", boundsWidth);
+    expose("boundsHeight", boundsHeight);
 }
 
 void View::addSubview(std::shared_ptr<View> subview) {
@@ -64,6 +68,7 @@ void Label::exposeText() {
     expose("fontName", fontName);
     expose("fontSize", fontSize);
     expose("lineSpacing", lineSpacing);
+    expose("richText", richText);
 }
 
 Button::Button() : View("Button") {

@@ -51,6 +51,13 @@ public:
     Property<double> transitionDuration{0.0};
     // Raised each time a subview is added or removed.
     Property<int> subviewsChanged{0};
+    // Moves the view sideways from where its interface file puts it, in points.
+    Property<double> translationX{0.0};
+    // The easing of the next changes: "easeInOut", "easeIn", "easeOut" or "linear".
+    Property<std::string> transitionCurve{"easeInOut"};
+    // Written by the drawing side whenever the view's size changes.
+    Property<double> boundsWidth{0.0};
+    Property<double> boundsHeight{0.0};
 
     void addSubview(std::shared_ptr<View> subview);
     void removeSubview(const View& subview);
@@ -80,6 +87,8 @@ public:
     Property<double> fontSize{17.0};
     // Extra space between lines, set from the interface file; 0 keeps the font's own.
     Property<double> lineSpacing{0.0};
+    // Text with styled ranges, as markup (see ui/attributed_string.h); empty shows text.
+    Property<std::string> richText;
 
 protected:
     explicit Label(std::string kind) : View(std::move(kind)) { exposeText(); }
@@ -159,9 +168,14 @@ public:
         : Outlet("LayoutConstraint"), constant(initialConstant), active(initiallyActive) {
         expose("constant", constant);
         expose("active", active);
+        expose("transitionDuration", transitionDuration);
+        expose("transitionCurve", transitionCurve);
     }
     Property<double> constant;
     Property<bool> active;
+    // How long the drawing side takes to follow the next change of the constant, and its easing.
+    Property<double> transitionDuration{0.0};
+    Property<std::string> transitionCurve{"easeInOut"};
 };
 
 }  // namespace zanvio::ui

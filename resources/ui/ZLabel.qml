@@ -8,7 +8,9 @@ Text {
     property string fontName: "GeneralSans-Regular"
     readonly property var ui: vc.outlets[outlet]
 
-    text: ui.text
+    // Text with styled ranges comes as markup; its font names are the label's own family, by weight.
+    text: ui.richText !== "" ? ui.richText.replace(/font-family:'[^']*';/g, "") : ui.text
+    textFormat: ui.richText !== "" ? Text.RichText : Text.PlainText
     visible: !ui.hidden
     opacity: ui.alpha
     color: ui.textColor

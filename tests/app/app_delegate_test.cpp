@@ -3,10 +3,14 @@
 #include "base/log.h"
 #include "library/screens/home_vc.h"
 #include "library/screens/library_screens.h"
+#include "onboarding/first_vc.h"
+#include "onboarding/onboarding_screens.h"
 #include "shell/app_delegate.h"
 #include "shell/localization.h"
 #include "shell/parent_view_controller.h"
 #include "shell/user_defaults.h"
+#include "support/hold_up_vc.h"
+#include "support/support_screens.h"
 #include "tests/support/screen_environment.h"
 #include "ui/application.h"
 
@@ -15,7 +19,11 @@ namespace {
 
 class AppDelegateLaunch : public ::testing::Test {
 protected:
-    AppDelegateLaunch() { registerLibraryScreens(); }
+    AppDelegateLaunch() {
+        registerLibraryScreens();
+        registerOnboardingScreens();
+        registerSupportScreens();
+    }
 
     std::shared_ptr<AppDelegate> launch() {
         auto delegate = std::make_shared<AppDelegate>();
@@ -52,14 +60,14 @@ TEST_F(AppDelegateLaunch, SetUpUserGetsTheHomeScreenInABarlessStackAndTheThreeLi
     EXPECT_EQ(delegate->supportedInterfaceOrientations(), AppDelegate::kPortraitOrientationMask);
 }
 
-TEST_F(AppDelegateLaunch, WithoutFinishedSetupTheHomeScreenStandsInForTheOnboardingAndSaysSo) {
+TEST_F(AppDelegateLaunch, WithoutFinishedSetupTheOnboardingStartsAtTheWelcomeScreen) {
     LogCapture log;
     launch();
     auto* stack = rootStack();
     ASSERT_NE(stack, nullptr);
     EXPECT_TRUE(stack->navigationBar.hidden.get());
-    EXPECT_NE(dynamic_cast<HomeVC*>(stack->topViewController().get()), nullptr);
-    EXPECT_TRUE(log.contains("Setup not finished"));
+    EXPECT_NE(dynamic_cast<FirstVC*>(stack->topViewController().get()), nullptr);
+    EXPECT_FALSE(log.contains("Setup not finished"));
     EXPECT_FALSE(UserDefaults::standard().hasValue(kIsAllSetup)) << "routing only reads the flag";
 }
 
@@ -90,12 +98,12 @@ TEST_F(AppDelegateLaunch, ResigningActiveInstallsExactlyTheDeleteQuickAction) {
 
 struct QuickActionCase {
     const char* type;
-    bool logsFeedbackScreen;
+    bool presentsFeedbackScreen;
 };
 
 class AppDelegateQuickAction : public AppDelegateLaunch, public ::testing::WithParamInterface<QuickActionCase> {};
 
-TEST_P(AppDelegateQuickAction, CompletesTrueAndPresentsNothingYet) {
+TEST_P(AppDelegateQuickAction, CompletesTrueAndPresentsTheFeedbackScreenOnlyForItsType) {
     UserDefaults::standard().set(kIsAllSetup, true);
     auto delegate = launch();
     auto* top = ui::Application::shared().keyWindow().topMostViewController();
@@ -108,8 +116,9 @@ TEST_P(AppDelegateQuickAction, CompletesTrueAndPresentsNothingYet) {
     });
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(answer);
-    EXPECT_EQ(ui::Application::shared().keyWindow().topMostViewController(), top);
-    EXPECT_EQ(log.contains("feedback screen"), GetParam().logsFeedbackScreen);
+    auto* shown = ui::Application::shared().keyWindow().topMostViewController();
+    EXPECT_EQ(dynamic_cast<HoldUpVC*>(shown) != nullptr, GetParam().presentsFeedbackScreen);
+    EXPECT_EQ(shown == top, !GetParam().presentsFeedbackScreen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, AppDelegateQuickAction,

@@ -1,0 +1,193 @@
+#include "onboarding/message_steps.h"
+
+#include "shell/device.h"
+#include "shell/extension_bundle.h"
+#include "shell/localization.h"
+#include "ui/animation.h"
+#include "ui/attributed_string.h"
+
+namespace zanvio {
+
+namespace {
+
+bool isHeight667Or736() {
+    return isHeight667() || isHeight736();
+}
+
+}  // namespace
+
+OnbordingFourVC::OnbordingFourVC() : OnboardingStepVC("OnbordingFourVC") {
+    registerOutlet("lblYourComedyStyle", lblYourComedyStyle);
+    registerOutlet("lblTheWild", lblTheWild);
+    registerOutlet("lblWildDesc", lblWildDesc);
+}
+
+void OnbordingFourVC::viewDidLoad() {
+    OnboardingStepVC::viewDidLoad();
+    lblYourComedyStyle.text.set(localized("KOnboardingFourTitle"));
+    lblTheWild.text.set(localized("KTheWildPrankster"));
+    lblWildDesc.text.set(localized("KTheWildPranksterDesc"));
+}
+
+OnbordingSixVC::OnbordingSixVC() : OnboardingStepVC("OnbordingSixVC"), cnTopOf87Percent(80.0) {
+    registerOutlet("lblToGoViral", lblToGoViral);
+    registerOutlet("lblGoViralDesc", lblGoViralDesc);
+    registerOutlet("lblViralOdds", lblViralOdds);
+    registerOutlet("lblPer", lblPer);
+    registerOutlet("cnTopOf87Percent", cnTopOf87Percent);
+}
+
+void OnbordingSixVC::viewDidLoad() {
+    OnboardingStepVC::viewDidLoad();
+    lblToGoViral.text.set(localized("KOnboardingQuestionSix"));
+    lblGoViralDesc.text.set(localized("KOnboardingQuestionSixDesc"));
+    lblViralOdds.text.set(localized("KViralOdds"));
+    if (isHeight667Or736()) {
+        cnTopOf87Percent.constant.set(50.0);
+    }
+}
+
+void OnbordingSixVC::viewWillAppear(bool animated) {
+    OnboardingStepVC::viewWillAppear(animated);
+    // Shown again, the count starts over; one count at a time.
+    if (timer_) {
+        timer_->invalidate();
+    }
+    currentValue = 0;
+    lblPer.text.set("0%");
+    const auto weak = weakSelf<OnbordingSixVC>();
+    timer_ = MainQueue::shared().scheduleRepeating(0.03, [weak] {
+        if (auto screen = weak.lock()) {
+            screen->tick();
+        }
+    });
+}
+
+void OnbordingSixVC::tick() {
+    currentValue += 1;
+    lblPer.text.set(std::to_string(currentValue) + "%");
+    playLightHaptic();
+    if (currentValue > 86) {
+        timer_->invalidate();
+        timer_.reset();
+        complete();
+    }
+}
+
+OnbordingEightVC::OnbordingEightVC()
+    : OnboardingStepVC("OnbordingEightVC"), cnHeightOfCenterIcon(200.0), cnTopOfUpto(30.0) {
+    registerOutlet("lblMightMissLaugh", lblMightMissLaugh);
+    registerOutlet("lblCreativityImpact", lblCreativityImpact);
+    registerOutlet("lblFunnyVideoImpact", lblFunnyVideoImpact);
+    registerOutlet("lblMakeVideoFunnier", lblMakeVideoFunnier);
+    registerOutlet("upTo70Per", upTo70Per);
+    registerOutlet("lblMessage", lblMessage);
+    registerOutlet("viewBars", viewBars);
+    registerOutlet("cnBeforeHeight", cnBeforeHeight);
+    registerOutlet("cnAfterHeight", cnAfterHeight);
+    registerOutlet("cnHeightOfCenterIcon", cnHeightOfCenterIcon);
+    registerOutlet("cnTopOfUpto", cnTopOfUpto);
+}
+
+void OnbordingEightVC::viewDidLoad() {
+    OnboardingStepVC::viewDidLoad();
+    lblMightMissLaugh.text.set(localized("KOnboardingTitleEight"));
+    lblCreativityImpact.text.set(localized("KCreativityImpact"));
+    lblFunnyVideoImpact.text.set(localized("KFunnyVideoImpact"));
+    lblMakeVideoFunnier.text.set(localized("KFilterMakeVideoFunnier"));
+    upTo70Per.text.set(localized("KUpTo70PerViral"));
+    fullText = localized("KUpTo70PerViral");
+    if (isHeight667Or736()) {
+        cnHeightOfCenterIcon.constant.set(150.0);
+        cnTopOfUpto.constant.set(15.0);
+    }
+}
+
+void OnbordingEightVC::viewWillAppear(bool animated) {
+    OnboardingStepVC::viewWillAppear(animated);
+    for (auto* bar : {&cnBeforeHeight, &cnAfterHeight}) {
+        ui::Animatable(*bar).prepare({});
+        bar->constant.set(0.0);
+    }
+}
+
+void OnbordingEightVC::viewDidAppear(bool animated) {
+    OnboardingStepVC::viewDidAppear(animated);
+    lblMessage.richText.set("");
+    typewriter_.start(
+        0.04, fullText,
+        [this](const std::string& shown) {
+            lblMessage.text.set(shown);
+            playLightHaptic();
+        },
+        [this] { finishTyping(); });
+    ui::animate(weakSelf<OnbordingEightVC>(), {1.0}, {cnBeforeHeight, cnAfterHeight}, [this] {
+        const double height = viewBars.boundsHeight;
+        cnBeforeHeight.constant.set(0.3 * height);
+        cnAfterHeight.constant.set(0.7 * height);
+    });
+}
+
+void OnbordingEightVC::finishTyping() {
+    ui::AttributedString message(lblMessage.text.get());
+    ui::TextStyle bold;
+    bold.fontName = "GeneralSans-Bold";
+    bold.pointSize = lblMessage.fontSize.get();
+    if (message.styleFirstOccurrence("70%", bold)) {
+        lblMessage.richText.set(message.markup());
+    }
+    complete();
+}
+
+OnbordingTenVC::OnbordingTenVC() : OnboardingStepVC("OnbordingTenVC") {
+    registerOutlet("lblTitle", lblTitle);
+}
+
+void OnbordingTenVC::viewDidLoad() {
+    OnboardingStepVC::viewDidLoad();
+    fullText = localized("KOnboardingTitleTen");
+}
+
+void OnbordingTenVC::viewDidAppear(bool animated) {
+    OnboardingStepVC::viewDidAppear(animated);
+    typewriter_.start(
+        0.06, fullText,
+        [this](const std::string& shown) {
+            ui::TextStyle style;
+            style.fontName = "GeneralSans-Semibold";
+            style.pointSize = 40.0;
+            style.color = Color::black();
+            style.underlineColor = Color::named("AppOrange");
+            lblTitle.text.set(shown);
+            lblTitle.richText.set(ui::AttributedString(shown, style).markup());
+            playLightHaptic();
+        },
+        [this] { complete(); });
+}
+
+OnbordingElevenVC::OnbordingElevenVC()
+    : OnboardingStepVC("OnbordingElevenVC"), cnHeightOfCenterIcon(240.0), cnTopOfLastBox(20.0) {
+    registerOutlet("lblLeaveRating", lblLeaveRating);
+    registerOutlet("lblLeaveDesc", lblLeaveDesc);
+    registerOutlet("lblReachMorePeople", lblReachMorePeople);
+    registerOutlet("lblKeepImproving", lblKeepImproving);
+    registerOutlet("lblStayMotivated", lblStayMotivated);
+    registerOutlet("cnHeightOfCenterIcon", cnHeightOfCenterIcon);
+    registerOutlet("cnTopOfLastBox", cnTopOfLastBox);
+}
+
+void OnbordingElevenVC::viewDidLoad() {
+    OnboardingStepVC::viewDidLoad();
+    lblLeaveRating.text.set(localized("KLeaveRating"));
+    lblLeaveDesc.text.set(localized("KLeaveRatingDesc"));
+    lblReachMorePeople.text.set(localized("KReachMorePeople"));
+    lblKeepImproving.text.set(localized("KKeepImproving"));
+    lblStayMotivated.text.set(localized("KStayMotivated"));
+    if (isHeight667Or736()) {
+        cnHeightOfCenterIcon.constant.set(200.0);
+        cnTopOfLastBox.constant.set(10.0);
+    }
+    MainQueue::shared().asyncAfter(0.5, [] { requestStoreReview(); });
+}
+
+}  // namespace zanvio

@@ -1,0 +1,44 @@
+import QtQuick
+
+// Step 8: a typed message over two bars that grow side by side.
+MessageStep {
+    id: step
+    readonly property var o: vc.outlets
+    StepText { vc: step.vc; outlet: "lblMightMissLaugh"; fontName: "GeneralSans-Bold"; pointSize: 26 }
+    Item {
+        width: parent.width
+        height: step.o.cnHeightOfCenterIcon.constant
+        Row {
+            id: bars
+            anchors { top: parent.top; bottom: labels.top; bottomMargin: 6; horizontalCenter: parent.horizontalCenter }
+            spacing: 40
+            Repeater {
+                model: [{ c: "cnBeforeHeight", color: "#E3DFD6" }, { c: "cnAfterHeight", color: "#FF7A1A" }]
+                delegate: Item {
+                    required property var modelData
+                    readonly property var constraint: step.o[modelData.c]
+                    width: 70; height: bars.height
+                    Rectangle {
+                        anchors.bottom: parent.bottom
+                        width: parent.width; radius: 10
+                        color: modelData.color
+                        height: parent.constraint.constant
+                        Behavior on height { NumberAnimation { duration: parent.parent.constraint.transitionDuration * 1000 } }
+                    }
+                }
+            }
+            onHeightChanged: step.o.viewBars.boundsHeight = height
+            Component.onCompleted: step.o.viewBars.boundsHeight = height
+        }
+        Row {
+            id: labels
+            anchors { bottom: parent.bottom; horizontalCenter: parent.horizontalCenter }
+            spacing: 10
+            ZLabel { vc: step.vc; outlet: "lblCreativityImpact"; width: 100; pointSize: 13; color: "#6B6B70"; horizontalAlignment: Text.AlignHCenter }
+            ZLabel { vc: step.vc; outlet: "lblFunnyVideoImpact"; width: 100; pointSize: 13; color: "#6B6B70"; horizontalAlignment: Text.AlignHCenter }
+        }
+    }
+    Item { width: 1; height: step.o.cnTopOfUpto.constant / 2 }
+    StepText { vc: step.vc; outlet: "lblMessage"; pointSize: 20; fontName: "GeneralSans-Semibold"; horizontalAlignment: Text.AlignHCenter }
+    StepText { vc: step.vc; outlet: "lblMakeVideoFunnier"; pointSize: 15; color: "#6B6B70"; horizontalAlignment: Text.AlignHCenter }
+}

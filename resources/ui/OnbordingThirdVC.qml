@@ -1,0 +1,4 @@
+import QtQuick
+
+// A list step of the progress screen.
+ListStep {}

@@ -1,0 +1,149 @@
+#include "support/general_vc.h"
+
+#include "base/log.h"
+#include "base/main_queue.h"
+#include "services/crash_reporter.h"
+#include "services/tracking_permission.h"
+#include "shell/device.h"
+#include "shell/extension_bundle.h"
+#include "shell/localization.h"
+#include "shell/user_defaults.h"
+#include "support/support_mail.h"
+#include "ui/alert_controller.h"
+#include "ui/application.h"
+#include "ui/attributed_string.h"
+#include "ui/storyboard.h"
+
+namespace zanvio {
+
+namespace {
+
+// The heart of the icon font in the made-with-love line.
+constexpr const char* kHeartGlyph = "\U001002B5";
+
+Color systemRed() {
+    return {1.0, 59.0 / 255.0, 48.0 / 255.0, 1.0};
+}
+
+}  // namespace
+
+GeneralVC::GeneralVC() : ParentViewController("GeneralVC"), cnLeadingOfGeneral(20.0) {
+    registerOutlet("lblMadeWithLove", lblMadeWithLove);
+    registerOutlet("scrollView", scrollView);
+    registerOutlet("lblAppVersionValue", lblAppVersionValue);
+    registerOutlet("activityIndicatorView", activityIndicatorView);
+    registerOutlet("lblGeneralHeader", lblGeneralHeader);
+    registerOutlet("stackView", stackView);
+    registerOutlet("lblNotifications", lblNotifications);
+    registerOutlet("lblReportBug", lblReportBug);
+    registerOutlet("lblContactUs", lblContactUs);
+    registerOutlet("lblPrivacyPolicy", lblPrivacyPolicy);
+    registerOutlet("lblTermOfUse", lblTermOfUse);
+    registerOutlet("lblOther", lblOther);
+    registerOutlet("cnLeadingOfGeneral", cnLeadingOfGeneral);
+    registerOutlet("mySwitch", mySwitch);
+    registerOutlet("btnGeneral", btnGeneral);
+    registerOutlet("lblSound", lblSound);
+    registerOutlet("viewPrivacy", viewPrivacy);
+    const std::pair<const char*, ui::Button*> options[] = {
+        {"btnReportBug", &btnReportBug},           {"btnContactUs", &btnContactUs},
+        {"btnPrivacyPolicy", &btnPrivacyPolicy},   {"btnTermsOfUse", &btnTermsOfUse},
+        {"btnSystemSettings", &btnSystemSettings}, {"btnPrivacyOptions", &btnPrivacyOptions},
+        {"btnNotifications", &btnNotifications}};
+    int tag = 3;
+    for (const auto& [name, button] : options) {
+        button->tag.set(tag++);
+        registerOutlet(name, *button);
+    }
+    registerAction("btnGeneralOptionsClickedWithSender",
+                   [this](const ui::ActionEvent& event) { btnGeneralOptionsClickedWithSender(event.senderTag()); });
+    registerAction("btnSwitchValueChangeWithSender", [this](const auto&) { btnSwitchValueChangeWithSender(); });
+    registerAction("doCrashWithSender", [this](const auto&) { doCrashWithSender(); });
+    registerAction("btnBack", [this](const auto&) { btnBack(); });
+}
+
+void GeneralVC::viewDidLoad() {
+    ParentViewController::viewDidLoad();
+    lblGeneralHeader.text.set(localized("KGeneralHeader"));
+    lblNotifications.text.set(localized("KNotifications"));
+    lblReportBug.text.set(localized("KReportBug"));
+    lblContactUs.text.set(localized("KContactUs"));
+    lblPrivacyPolicy.text.set(localized("KPrivacyPolicy"));
+    lblTermOfUse.text.set(localized("KTermsOfUse"));
+    lblOther.text.set(localized("KOther"));
+    lblSound.text.set(localized("KSound"));
+    lblAppVersionValue.text.set(localized("KVersion") + " " + appVersion().value_or(""));
+    const std::string madeWithLove = localized("KMadeWithLove");
+    ui::AttributedString styled(madeWithLove);
+    ui::TextStyle heart;
+    heart.color = systemRed();
+    styled.styleFirstOccurrence(kHeartGlyph, heart);
+    lblMadeWithLove.text.set(madeWithLove);
+    lblMadeWithLove.richText.set(styled.markup());
+    mySwitch.isOn.set(UserDefaults::standard().boolForKey(kIsSoundEnable));
+    stackView.borderWidth.set(1.0);
+    stackView.borderColor.set(Color::named("AppBorder"));
+}
+
+void GeneralVC::btnGeneralOptionsClickedWithSender(int tag) {
+    switch (tag) {
+        case 3: sendBugReport(*this); break;
+        case 4: sendContactMail(*this); break;
+        case 5: showLegalPage(CMSType::privacyPolicy); break;
+        case 6: showLegalPage(CMSType::termsOfUse); break;
+        case 7:
+            MainQueue::shared().async([] { ui::Application::shared().openURL(ui::Application::openSettingsURLString); });
+            break;
+        case 8: presentPrivacyOptions(); break;
+        case 9: logLine("Notifications"); break;
+        default: break;
+    }
+}
+
+void GeneralVC::showLegalPage(CMSType type) {
+    auto page = ui::instantiateFromNib<CMSVC>("CMSVC");
+    if (!page) {
+        return;
+    }
+    page->cmsType = type;
+    present(std::make_shared<ParentNavigationController>(page), true);
+}
+
+void GeneralVC::presentPrivacyOptions() {
+    const auto weak = weakSelf<GeneralVC>();
+    TrackingPermission::shared().presentPrivacyOptions([weak](std::optional<std::string> error) {
+        auto screen = weak.lock();
+        if (!screen || !error) {
+            return;
+        }
+        auto alert = std::make_shared<ui::AlertController>(*error, "Please try again later.");
+        alert->addAction({"OK", ui::AlertActionStyle::cancel, {}});
+        screen->present(std::move(alert), true);
+    });
+}
+
+void GeneralVC::btnSwitchValueChangeWithSender() {
+    auto& defaults = UserDefaults::standard();
+    const bool enabled = !defaults.boolForKey(kIsSoundEnable);
+    defaults.set(kIsSoundEnable, enabled);
+    mySwitch.isOn.set(enabled);
+}
+
+void GeneralVC::doCrashWithSender() {
+    showTwoButtonAlert(
+        *this, std::nullopt, std::string("Make Crash On ") + CrashReporter::kServiceName, localized("KYes"),
+        [] {
+            if (auto report = CrashReporter::recordTestReport()) {
+                logLine("Test crash report: " + report->string());
+            }
+        },
+        localized("KNo"), {});
+}
+
+void GeneralVC::btnBack() {
+    if (auto* navigation = navigationController()) {
+        navigation->popViewController(true);
+    }
+}
+
+}  // namespace zanvio

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "shell/parent_view_controller.h"
+#include "support/cms_vc.h"
+#include "ui/controls.h"
+
+namespace zanvio {
+
+// General settings: mails, legal pages, the system settings page, privacy options, the sound
+// switch and the version.
+class GeneralVC : public ParentViewController {
+public:
+    GeneralVC();
+
+    ui::Label lblMadeWithLove;
+    ui::View scrollView;
+    ui::Label lblAppVersionValue;
+    ui::ActivityIndicatorView activityIndicatorView;
+    ui::Label lblGeneralHeader;
+    ui::View stackView;
+    ui::Label lblNotifications;
+    ui::Label lblReportBug;
+    ui::Label lblContactUs;
+    ui::Label lblPrivacyPolicy;
+    ui::Label lblTermOfUse;
+    ui::Label lblOther;
+    ui::LayoutConstraint cnLeadingOfGeneral;
+    ui::Switch mySwitch;
+    ui::Button btnGeneral;
+    ui::Label lblSound;
+    ui::View viewPrivacy;
+    ui::Button btnReportBug;
+    ui::Button btnContactUs;
+    ui::Button btnPrivacyPolicy;
+    ui::Button btnTermsOfUse;
+    ui::Button btnSystemSettings;
+    ui::Button btnPrivacyOptions;
+    ui::Button btnNotifications;
+
+    void btnGeneralOptionsClickedWithSender(int tag);
+    void btnSwitchValueChangeWithSender();
+    // The long press on btnGeneral: asks before writing a test crash report.
+    void doCrashWithSender();
+    void btnBack();
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void showLegalPage(CMSType type);
+    void presentPrivacyOptions();
+};
+
+}  // namespace zanvio

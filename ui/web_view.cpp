@@ -1,0 +1,56 @@
+#include "ui/web_view.h"
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "base/main_queue.h"
+#include "base/os.h"
+
+namespace zanvio::ui {
+
+namespace {
+
+std::optional<std::string> bundledPage(const std::string& address) {
+    std::string name = address.substr(0, address.find_first_of("?#"));
+    while (!name.empty() && name.back() == '/') {
+        name.pop_back();
+    }
+    name = name.substr(name.find_last_of('/') + 1);
+    if (name.empty() || name.find("..") != std::string::npos) {
+        return std::nullopt;
+    }
+    if (!name.ends_with(".html")) {
+        name += ".html";
+    }
+    std::ifstream file(OperatingSystem::resourcesDirectory() / "pages" / name);
+    if (!file) {
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+void WebView::load(const URLRequest& request) {
+    url.set(request.url);
+    // The view lives as long as its screen; the screen's outlets go with it, so the load checks
+    // that the address it was asked for is still the one shown.
+    MainQueue::shared().async([this, address = request.url, alive = std::weak_ptr<bool>(alive_)] {
+        if (alive.expired() || url.get() != address) {
+            return;
+        }
+        if (auto page = bundledPage(address)) {
+            html.set(*page);
+            if (navigationDelegate) {
+                navigationDelegate->didFinishNavigation(*this);
+            }
+        } else if (navigationDelegate) {
+            navigationDelegate->didFailNavigation(*this, "The page " + address + " is not available.");
+        }
+    });
+}
+
+}  // namespace zanvio::ui
