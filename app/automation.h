@@ -9,7 +9,8 @@
 namespace zanvio::app {
 
 // Drives the running app from a short script, for screenshots and the end-to-end test:
-//   wait SECONDS; shot FILE.png; select CLASS OUTLET INDEX; send CLASS ACTION [SENDER]; quit
+//   wait SECONDS; shot FILE.png; select CLASS OUTLET INDEX; send CLASS ACTION [SENDER];
+//   answer allow|deny (the question on screen); expect CLASS [WITHIN_SECONDS]; quit
 class Automation final : public QObject {
     Q_OBJECT
 public:
@@ -19,6 +20,10 @@ public:
 private:
     void next();
     bool run(const QStringList& words);
+    bool answer(const QString& choice);
+    // Goes on once the screen on top is of the class; ends the app with status 4 when it is not
+    // by the deadline.
+    void expect(const QString& className, double deadline);
 
     QStringList steps_;
     QQuickWindow& window_;
