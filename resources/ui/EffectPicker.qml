@@ -35,8 +35,8 @@ Rectangle {
         id: grid
         readonly property var ui: screen.vc.outlets[screen.gridOutlet]
         anchors { left: parent.left; right: parent.right; top: back.bottom; topMargin: 8; bottom: parent.bottom }
+        // The cell's own right gap is the right inset.
         leftMargin: 16
-        rightMargin: 16
         topMargin: screen.topInset
         bottomMargin: ui.contentInsetBottom
         clip: true

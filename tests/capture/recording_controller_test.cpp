@@ -103,7 +103,8 @@ TEST_F(RecordingTest, AMakingWithoutAVoiceReturnsToIdle) {
     start(0, false);
     press();
     queue_->advance(0.5);
-    queue_.pumpUntil([] { return false; }, 0.5);
+    // However busy the machine, the writer has a frame before the stop.
+    ASSERT_TRUE(queue_.pumpUntil([&] { return recorder_->videoRecording()->framesWritten() >= 1; }, 30.0, 0.05));
     queue_->advance(1.0);
     LogCapture log;
     press();

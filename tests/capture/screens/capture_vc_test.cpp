@@ -5,6 +5,7 @@
 #include "capture/recording_controller.h"
 #include "capture/screens/capture_screens.h"
 #include "capture/screens/capture_vc.h"
+#include "media/movie_writer.h"
 #include "library/screens/library_screens.h"
 #include "library/screens/photo_vc.h"
 #include "tests/support/screen_environment.h"
@@ -91,8 +92,10 @@ TEST_F(CaptureScreen, ARecordingFollowsItsGuardTimesAndEndsOnThePlaybackScreen) 
     press(*capture);
     EXPECT_TRUE(capture->recorder()->isCameraRecording()) << "a stop in the first second is dropped";
 
-    // The clock follows real time here, so the camera has frames to record.
-    ASSERT_TRUE(screens_.queue.pumpUntil([&] { return capture->lblTimer.text.get() == "00:01"; }, 20.0, 0.02));
+    // The clock follows real time here, so the camera has frames to record, however busy the machine.
+    ASSERT_TRUE(screens_.queue.pumpUntil(
+        [&] { return capture->lblTimer.text.get() != "00:00" && capture->recorder()->videoRecording()->framesWritten() >= 5; },
+        60.0, 0.02));
     press(*capture);
     EXPECT_FALSE(capture->visualProgressViewContainer.hidden.get());
     EXPECT_FALSE(capture->view.userInteractionEnabled.get()) << "touches wait two seconds";
