@@ -15,6 +15,7 @@
 #include "media/picture_file.h"
 #include "tools/canvas.h"
 #include "tools/layer.h"
+#include "tools/palette.h"
 
 namespace {
 
@@ -24,14 +25,7 @@ namespace fs = std::filesystem;
 constexpr double kScale = 3.0;
 constexpr double kPi = std::numbers::pi;
 
-constexpr Rgb hex(unsigned value) {
-    return {((value >> 16) & 0xFF) / 255.0, ((value >> 8) & 0xFF) / 255.0, (value & 0xFF) / 255.0};
-}
-constexpr Rgb kInk = hex(0x1C1C1E);
-constexpr Rgb kOrange = hex(0xFF7A1A);
-constexpr Rgb kBorder = hex(0xE3DFD6);
 constexpr Rgb kRecord = hex(0xF23B2E);
-constexpr Rgb kWhite{1, 1, 1};
 
 void save(const Layer& layer, const fs::path& folder, const std::string& name) {
     zanvio::writePng(layer.toRgba(), folder / (name + ".png"));

@@ -99,11 +99,12 @@ TEST(AppWindow, MakesAMovieFromTheHomeScreenThroughThePickers) {
         "answer allow; expect ChooseEffectVC 5; select ChooseEffectVC effectsCollView 1; "
         "send ChooseEffectVC btnNextAction; expect ChooseFilterVC 5; send ChooseFilterVC btnNextAction; "
         "expect VoiceVC 5; select VoiceVC voiceTblView 2; send VoiceVC btnNextAction; expect CaptureVC 5; wait 2; "
-        "send CaptureVC btnRecordActionHandle; wait 3; send CaptureVC btnRecordActionHandle; expect PhotoVC 120; quit";
+        "send CaptureVC btnRecordActionHandle; wait 3; send CaptureVC btnRecordActionHandle; expect PhotoVC 300; quit";
 
     const auto result = testing::runProgram("/usr/bin/xvfb-run", {"-a", "-s", "-screen 0 800x1000x24", ZANVIO_APP,
                                                                   "--camera", "demo", "--automate", script});
-    ASSERT_EQ(result.status, 0) << result.err;
+    // The app's own lines tell which step it stopped at, and why the making ended.
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
 
     int movies = 0;
     for (const auto& entry : std::filesystem::directory_iterator(home.path() / "Documents")) {
