@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "base/log.h"
+#include "base/main_queue.h"
 #include "ui/alert_controller.h"
 #include "ui/application.h"
 
@@ -31,6 +32,10 @@ void Automation::next() {
             QTimer::singleShot(qRound(words[1].toDouble() * 1000.0), this, &Automation::next);
             return;
         }
+        if (words[0] == QLatin1String("expect") && (words.size() == 2 || words.size() == 3)) {
+            expect(words[1], MainQueue::shared().now() + words.value(2).toDouble());
+            return;
+        }
         if (!run(words)) {
             logLine("automation: cannot run \"" + words.join(QLatin1Char(' ')).toStdString() + "\"");
             QCoreApplication::exit(3);
@@ -51,9 +56,6 @@ bool Automation::run(const QStringList& words) {
     if (verb == QLatin1String("answer") && words.size() == 2) {
         return answer(words[1]);
     }
-    if (verb == QLatin1String("expect") && words.size() == 2) {
-        return host_.bridgeFor(words[1]) != nullptr;
-    }
     ScreenBridge* bridge = words.size() >= 3 ? host_.bridgeFor(words[1]) : nullptr;
     if (!bridge) {
         return false;
@@ -69,18 +71,38 @@ bool Automation::run(const QStringList& words) {
 }
 
 bool Automation::answer(const QString& choice) {
-    auto* top = ui::Application::shared().keyWindow().topMostViewController();
-    auto* alert = dynamic_cast<ui::AlertController*>(top);
-    if (!alert || (choice != QLatin1String("allow") && choice != QLatin1String("deny"))) {
+    if (choice != QLatin1String("allow") && choice != QLatin1String("deny")) {
         return false;
     }
+    auto* question = dynamic_cast<ui::AlertController*>(ui::Application::shared().keyWindow().topMostViewController());
+    if (!question) {
+        return false;
+    }
+    // The refusing button is the cancelling one.
     const bool allow = choice == QLatin1String("allow");
-    for (const auto& action : alert->actions()) {
+    for (const ui::AlertAction& action : question->actions()) {
         if ((action.style == ui::AlertActionStyle::cancel) != allow) {
-            return alert->tapAction(action.title);
+            return question->tapAction(action.title);
         }
     }
     return false;
+}
+
+void Automation::expect(const QString& className, double deadline) {
+    const ui::ViewController* top = ui::Application::shared().keyWindow().topMostViewController();
+    const QString shown = top ? QString::fromStdString(top->className()) : QStringLiteral("nothing");
+    // A step screen shown inside the screen on top counts as on top too.
+    const ScreenBridge* topBridge = top ? host_.bridgeFor(shown) : nullptr;
+    if (shown == className || (topBridge && topBridge->shownChild(className))) {
+        next();
+        return;
+    }
+    if (MainQueue::shared().now() < deadline) {
+        QTimer::singleShot(100, this, [this, className, deadline] { expect(className, deadline); });
+        return;
+    }
+    logLine("automation: expected " + className.toStdString() + " on top, found " + shown.toStdString());
+    QCoreApplication::exit(4);
 }
 
 }  // namespace zanvio::app

@@ -10,7 +10,7 @@ namespace zanvio::app {
 
 // Drives the running app from a short script, for screenshots and the end-to-end test:
 //   wait SECONDS; shot FILE.png; select CLASS OUTLET INDEX; send CLASS ACTION [SENDER];
-//   answer allow|deny (the dialog on top); expect CLASS (a screen of that class is shown); quit
+//   answer allow|deny (the question on screen); expect CLASS [WITHIN_SECONDS]; quit
 // A send whose action the screen does not have taps the button of that name instead.
 class Automation final : public QObject {
     Q_OBJECT
@@ -21,7 +21,10 @@ public:
 private:
     void next();
     bool run(const QStringList& words);
-    static bool answer(const QString& choice);
+    bool answer(const QString& choice);
+    // Goes on once the screen on top is of the class; ends the app with status 4 when it is not
+    // by the deadline.
+    void expect(const QString& className, double deadline);
 
     QStringList steps_;
     QQuickWindow& window_;

@@ -1,6 +1,6 @@
 // zanvio-app: the screens in a phone-sized portrait window.
 //
-// usage: zanvio-app [--shortcut TYPE] [--automate SCRIPT]
+// usage: zanvio-app [--shortcut TYPE] [--camera demo|pattern|v4l2:DEVICE] [--automate SCRIPT]
 
 #include <QClipboard>
 #include <QCommandLineParser>
@@ -22,6 +22,8 @@
 #include "app/window_host.h"
 #include "base/log.h"
 #include "base/os.h"
+#include "camera/camera_device.h"
+#include "capture/screens/capture_screens.h"
 #include "library/screens/library_screens.h"
 #include "media/media_error.h"
 #include "onboarding/onboarding_screens.h"
@@ -31,6 +33,7 @@
 #include "shell/platform_prompts.h"
 #include "support/support_screens.h"
 #include "ui/application.h"
+#include "voice/screens/voice_screens.h"
 
 using namespace zanvio;
 
@@ -59,6 +62,23 @@ void performShortcut(const QString& type) {
     ui::Application::shared().delegate->performActionForShortcutItem({type.toStdString(), {}, {}, {}}, [](bool) {});
 }
 
+// The asked camera, checked now so a missing one is one clear line; without a choice the first
+// webcam, else the demo camera.
+bool chooseCamera(const QString& asked) {
+    const std::string name = asked.isEmpty() ? std::string("v4l2:/dev/video0") : asked.toStdString();
+    try {
+        CameraDevice::open(name);
+        CameraDevice::setDefaultDeviceName(name);
+    } catch (const CameraError& error) {
+        if (!asked.isEmpty()) {
+            logLine(std::string("zanvio-app: ") + error.what());
+            return false;
+        }
+        CameraDevice::setDefaultDeviceName("demo");
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,7 +89,10 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addOption({QStringLiteral("shortcut"), QStringLiteral("Run a quick action."), QStringLiteral("type")});
-    parser.addOption({QStringLiteral("automate"), QStringLiteral("Steps to run: wait, shot, select, send, quit."),
+    parser.addOption({QStringLiteral("camera"), QStringLiteral("The camera: demo, pattern or v4l2:DEVICE."),
+                      QStringLiteral("name")});
+    parser.addOption({QStringLiteral("automate"),
+                      QStringLiteral("Steps to run: wait, shot, select, send, answer, expect, quit."),
                       QStringLiteral("script")});
     parser.process(qtApplication);
     const QString shortcut = parser.value(QStringLiteral("shortcut"));
@@ -79,6 +102,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (!chooseCamera(parser.value(QStringLiteral("camera")))) {
+        return 2;
+    }
     MainQueue::setShared(std::make_shared<app::QtMainQueue>());
     quietMediaLibraryMessages();
     app::FontBook::shared().registerFonts();
@@ -107,6 +133,8 @@ int main(int argc, char** argv) {
     app::WindowHost host(engine, *layer);
 
     registerLibraryScreens();
+    registerCaptureScreens();
+    registerVoiceScreens();
     registerOnboardingScreens();
     registerSupportScreens();
     auto delegate = std::make_shared<AppDelegate>();

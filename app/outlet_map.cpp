@@ -5,6 +5,7 @@
 
 #include "app/picture_provider.h"
 #include "base/os.h"
+#include "ui/bundle_image.h"
 
 namespace zanvio::app {
 
@@ -58,7 +59,8 @@ QVariant OutletMap::toQml(const QString& key, const ui::UiValue& value) {
                     address = PictureProvider::shared().publish(held.picture);
                     published_.insert(key, address);
                 } else if (!held.name.empty()) {
-                    const auto file = OperatingSystem::resourcesDirectory() / "images" / (held.name + ".png");
+                    const auto file = ui::bundleImageFile(held.name)
+                                          .value_or(OperatingSystem::resourcesDirectory() / "images" / (held.name + ".png"));
                     address = QUrl::fromLocalFile(QString::fromStdString(file.string())).toString();
                 }
                 if (!previous.isEmpty()) {

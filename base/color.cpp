@@ -24,6 +24,7 @@ Color Color::named(const std::string& name) {
         {"AppBackground", rgb(0xF6, 0xF4, 0xEF)},
         {"AppOrange", rgb(0xFF, 0x7A, 0x1A)},
         {"AppBorder", rgb(0xE3, 0xDF, 0xD6)},
+        {"AppButton", rgb(0xF2, 0x5C, 0x05)},
     };
     const auto found = assets.find(name);
     return found == assets.end() ? clear() : found->second;

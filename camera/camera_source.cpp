@@ -84,6 +84,11 @@ void CameraSource::onFrame(const std::shared_ptr<const RgbaImage>& frame, MediaT
         if (camera->delegate_) {
             camera->delegate_(size);
         }
+        // A camera nobody watches (the second camera while the grid is closed) uploads nothing.
+        if (camera->connections_.empty()) {
+            camera->frameInFlight_ = false;
+            return;
+        }
         FramebufferPtr framebuffer = FramebufferCache::shared().fetch(size);
         framebuffer->upload(frame->pixels.data());
         camera->setAnnouncedRotation(camera->outputRotation());

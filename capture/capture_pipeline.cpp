@@ -1,5 +1,6 @@
 #include "capture/capture_pipeline.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "audio/audio_session.h"
@@ -49,6 +50,19 @@ ImageSize recordingSizeFor(ImageSize frame, std::optional<ImageSize> container) 
     return {static_cast<int>(std::round(width)), static_cast<int>(std::round(height))};
 }
 
+ImageSize previewRenderSize(ImageSize frame, ImageSize shown) {
+    if (frame.empty() || shown.empty()) {
+        return {0, 0};
+    }
+    const double width = frame.height;  // turned upright
+    const double height = frame.width;
+    const double scale = std::max(shown.width / width, shown.height / height);
+    if (scale >= 1.0) {
+        return {static_cast<int>(width), static_cast<int>(height)};
+    }
+    return {static_cast<int>(std::ceil(width * scale - 1e-9)), static_cast<int>(std::ceil(height * scale - 1e-9))};
+}
+
 CapturePipeline::CapturePipeline(EffectSelection selection, CaptureViewState& view)
     : selection_(std::move(selection)), view_(view) {
     previewViewFactory_ = [] { return std::make_shared<ReadbackSink>(false); };
@@ -62,7 +76,10 @@ CapturePipeline::~CapturePipeline() {
     if (movieRecorderRef_) {
         movieRecorderRef_->removeAllTargets();
     }
-    ProcessingQueue::shared().runSync([&] { sizes_.recordingGraph.reset(); });
+    ProcessingQueue::shared().runSync([&] {
+        sizes_.recordingGraph.reset();
+        sizes_.previewGraph.reset();
+    });
 }
 
 void CapturePipeline::setPreviewViewFactory(std::function<std::shared_ptr<FrameTarget>()> factory) {
@@ -143,6 +160,10 @@ void CapturePipeline::rebuildChain(bool keepOverlaySound) {
             previewGraph_->addTarget(previewView_);
         }
     }
+    ProcessingQueue::shared().runSync([&] {
+        sizes_.previewGraph = previewGraph_;
+        forcePreviewSize();
+    });
     gpuVideoCamera_->startCameraCapture();
     attachRecordingGraph();
 }
@@ -195,13 +216,22 @@ void CapturePipeline::startOverlaySound() {
     playOverlaySound(*selection_.selectedPhotoEffect->effect);
 }
 
+void CapturePipeline::setOverlaySoundPlaying(bool playing) {
+    if (!videoOverlayPlayer_) {
+        return;
+    }
+    if (playing) {
+        videoOverlayPlayer_->play();
+    } else {
+        videoOverlayPlayer_->pause();
+    }
+}
+
 void CapturePipeline::setCaptureActive(bool active) {
     isRecordActive_ = active;
     const std::shared_ptr<MovieSource> overlay = movieRecorderRef_ ? movieRecorderRef_->videoOverlay() : nullptr;
+    setOverlaySoundPlaying(active);
     if (active) {
-        if (videoOverlayPlayer_) {
-            videoOverlayPlayer_->play();
-        }
         if (gpuVideoCamera_) {
             gpuVideoCamera_->resumeCameraCapture();
         }
@@ -209,9 +239,6 @@ void CapturePipeline::setCaptureActive(bool active) {
             overlay->startProcessing();
         }
     } else {
-        if (videoOverlayPlayer_) {
-            videoOverlayPlayer_->pause();
-        }
         if (gpuVideoCamera_) {
             gpuVideoCamera_->pauseCameraCapture();
         }
@@ -264,8 +291,22 @@ void CapturePipeline::adaptProcessingSize(ImageSize frameSize) {
             overlay->setCropTo43Aspect(std::abs(aspect - 1.333) < 0.1);
         }
     }
+    forcePreviewSize();
     logLine("New output sample size:   " + describe(sizes_.currentOutputSize));
     logLine("Force processing at size: " + describe(sizes_.previewSize));
+}
+
+void CapturePipeline::setPreviewShownSize(ImageSize pixels) {
+    ProcessingQueue::shared().runSync([&] {
+        sizes_.previewShownSize = pixels;
+        forcePreviewSize();
+    });
+}
+
+void CapturePipeline::forcePreviewSize() {
+    if (sizes_.previewGraph && !sizes_.currentOutputSize.empty()) {
+        sizes_.previewGraph->forceProcessingAtSize(previewRenderSize(sizes_.currentOutputSize, sizes_.previewShownSize));
+    }
 }
 
 void CapturePipeline::setCurrentOutputSize(ImageSize size) {

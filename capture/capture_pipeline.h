@@ -37,6 +37,8 @@ public:
     void attachRecordingGraph();
     // (Re)starts the looping sound of the chosen colour filter.
     void startOverlaySound();
+    // Pauses or resumes the colour filter's sound alone (while a sheet covers the screen).
+    void setOverlaySoundPlaying(bool playing);
     // Pauses or resumes what runs while the screen is visible.
     void setCaptureActive(bool active);
     // The application came back to the foreground.
@@ -66,6 +68,9 @@ public:
     // The video container's size in points; none when the screen has no container.
     const std::optional<SizeF>& gpuVideoContainerSize() const { return containerSize_; }
     void setGpuVideoContainerSize(std::optional<SizeF> size) { containerSize_ = size; }
+    // The size the preview is shown at, in pixels: the preview graph renders no larger than what
+    // covers it at the camera's aspect (empty: the camera's own size).
+    void setPreviewShownSize(ImageSize pixels);
     // What shows the preview (tag 9008); by default a target that only waits for each frame.
     void setPreviewViewFactory(std::function<std::shared_ptr<FrameTarget>()> factory);
     const std::shared_ptr<FrameTarget>& previewView() const { return previewView_; }
@@ -74,6 +79,8 @@ private:
     void rebuildChain(bool keepOverlaySound);
     void playOverlaySound(const FilterWrapper& filter);
     std::shared_ptr<EffectFilterCombo> buildGraph() const;
+    // On the processing queue: the preview graph's size for the last frame and the shown size.
+    void forcePreviewSize();
 
     EffectSelection selection_;
     CaptureViewState& view_;
@@ -95,6 +102,8 @@ private:
         ImageSize currentOutputSize;
         ImageSize previewSize;
         std::shared_ptr<EffectFilterCombo> recordingGraph;
+        std::shared_ptr<EffectFilterCombo> previewGraph;
+        ImageSize previewShownSize;
     };
     FrameSizes sizes_;
 };
@@ -102,5 +111,9 @@ private:
 // The recording size for a camera frame: the frame turned upright, shrunk to fit the container
 // (both sides rounded half away from zero).
 ImageSize recordingSizeFor(ImageSize frame, std::optional<ImageSize> container);
+
+// The size the preview renders a camera frame at: the frame turned upright, scaled down to just
+// cover the shown size (aspect fill), never up. Empty when nothing is shown yet.
+ImageSize previewRenderSize(ImageSize frame, ImageSize shown);
 
 }  // namespace zanvio

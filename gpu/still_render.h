@@ -11,4 +11,11 @@ namespace zanvio {
 // with the given rotation code, and reads the result back.
 RgbaImage renderStill(const RgbaImage& picture, const std::shared_ptr<ImageFilter>& filter, int rotation);
 
+// The buffer a camera announcing the rotation code delivers for an upright picture: the
+// pipeline's turning for that code brings it back upright.
+RgbaImage cameraBufferFor(const RgbaImage& upright, int code);
+
+// Averages the source pixels under each destination pixel.
+RgbaImage resizeAveraging(const RgbaImage& source, int width, int height);
+
 }  // namespace zanvio

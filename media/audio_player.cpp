@@ -9,6 +9,7 @@ namespace zanvio {
 AudioPlayer::AudioPlayer(std::filesystem::path location) : location_(std::move(location)) {
     const AudioFileReader probe(location_);
     sampleRate_ = static_cast<int>(probe.processingFormat().sampleRate);
+    lengthFrames_ = probe.length();
     thread_ = std::thread([this] { run(); });
 }
 

@@ -32,12 +32,15 @@ public:
     // Seconds played since the start of the file, through all loops.
     double currentTime() const { return static_cast<double>(framesPlayed_.load()) / sampleRate_; }
     const std::filesystem::path& location() const { return location_; }
+    // Seconds of one pass through the file.
+    double duration() const { return static_cast<double>(lengthFrames_) / sampleRate_; }
 
 private:
     void run();
 
     std::filesystem::path location_;
     int sampleRate_ = 44100;
+    int64_t lengthFrames_ = 0;
     std::atomic<int> loops_{0};
     std::atomic<bool> playing_{false};
     std::atomic<bool> closing_{false};

@@ -36,4 +36,12 @@ public:
 // The application's delegate; nothing when another kind is installed.
 std::shared_ptr<AppDelegate> appDelegate();
 
+// One of the delegate's shared lists (&AppDelegate::arrAudio, say); empty without the delegate.
+template <class Entry>
+const std::vector<std::shared_ptr<Entry>>& sharedList(std::vector<std::shared_ptr<Entry>> AppDelegate::*list) {
+    static const std::vector<std::shared_ptr<Entry>> none;
+    const auto delegate = appDelegate();
+    return delegate ? (*delegate).*list : none;
+}
+
 }  // namespace zanvio

@@ -14,6 +14,7 @@
 #include "media/typeface.h"
 #include "tools/canvas.h"
 #include "tools/layer.h"
+#include "tools/palette.h"
 #include "tools/mask.h"
 
 namespace {
@@ -25,14 +26,6 @@ constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/quicksand/Quicks
 constexpr double kScale = 3.0;
 constexpr double kPi = std::numbers::pi;
 
-constexpr Rgb hex(unsigned value) {
-    return {((value >> 16) & 0xFF) / 255.0, ((value >> 8) & 0xFF) / 255.0, (value & 0xFF) / 255.0};
-}
-constexpr Rgb kInk = hex(0x1C1C1E);
-constexpr Rgb kOrange = hex(0xFF7A1A);
-constexpr Rgb kBorder = hex(0xE3DFD6);
-constexpr Rgb kPaper = hex(0xF6F4EF);
-constexpr Rgb kWhite{1, 1, 1};
 
 // Line icons share one pen: 2 points wide, round ends and joins, on a 24-point square.
 constexpr double kIconSize = 24;

@@ -1,5 +1,7 @@
 #include "ui/application.h"
 
+#include <utility>
+
 #include "base/log.h"
 #include "base/notification_center.h"
 #include "ui/navigation_controller.h"
@@ -103,6 +105,12 @@ void Application::resignActive() {
     state_ = ApplicationState::inactive;
     if (delegate) {
         delegate->applicationWillResignActive();
+    }
+}
+
+void Application::becomeActive() {
+    if (std::exchange(state_, ApplicationState::active) != ApplicationState::active) {
+        NotificationCenter::defaultCenter().post(kApplicationDidBecomeActive);
     }
 }
 

@@ -11,6 +11,8 @@ namespace zanvio::ui {
 
 // Posted on the default notification centre when the application goes to the background.
 inline constexpr const char* kApplicationDidEnterBackground = "applicationDidEnterBackground";
+// Posted there each time the application becomes active again.
+inline constexpr const char* kApplicationDidBecomeActive = "applicationDidBecomeActive";
 
 enum class ApplicationState { active, inactive, background };
 
@@ -69,7 +71,7 @@ public:
     void noteHierarchyChange() { hierarchyChanged.set(hierarchyChanged + 1); }
 
     ApplicationState state() const { return state_; }
-    void becomeActive() { state_ = ApplicationState::active; }
+    void becomeActive();
     // The delegate hears it first, as the window loses focus.
     void resignActive();
     void enterBackground();

@@ -441,8 +441,11 @@ void PhotoVC::btnBack() {
     }
 }
 
+// Back to the capture screen, ready for the next recording.
 void PhotoVC::btnCreateAnotherAction() {
-    goBack();
+    if (auto* navigation = navigationController()) {
+        navigation->popViewController(true);
+    }
 }
 
 void PhotoVC::btnStartOverAction() {

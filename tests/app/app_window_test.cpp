@@ -150,5 +150,34 @@ TEST_F(AppWindow, QuickActionShowsTheFeedbackScreenAndSettingsReachTheirPages) {
     EXPECT_NE(stored.find("isSoundEnable"), std::string::npos);
 }
 
+// The whole making flow as a person would go through it, on the demo camera: home, the two pickers,
+// the voice picker, a three-second recording, and the playback screen on the finished movie.
+TEST(AppMakingFlow, MakesAMovieFromTheHomeScreenThroughThePickers) {
+    testing::TemporaryFolder home;
+    markSetUp(home.path());
+    ScopedVariable zanvioHome("ZANVIO_HOME", home.path().string());
+    ScopedVariable videos("ZANVIO_VIDEOS_DIR", (home.path() / "videos").string());
+    ScopedVariable data("XDG_DATA_HOME", (home.path() / "data").string());
+    ScopedVariable runtime("XDG_RUNTIME_DIR", home.path().string());
+    ScopedVariable sanitizer("ASAN_OPTIONS", "detect_leaks=0");
+    const std::string script =
+        "wait 2; send HomeVC btnCreateVideoWithSender; send HomeVC btnOkayWithSender; wait 1; answer allow; wait 1; "
+        "answer allow; expect ChooseEffectVC 5; select ChooseEffectVC effectsCollView 1; "
+        "send ChooseEffectVC btnNextAction; expect ChooseFilterVC 5; send ChooseFilterVC btnNextAction; "
+        "expect VoiceVC 5; select VoiceVC voiceTblView 2; send VoiceVC btnNextAction; expect CaptureVC 5; wait 2; "
+        "send CaptureVC btnRecordActionHandle; wait 3; send CaptureVC btnRecordActionHandle; expect PhotoVC 300; quit";
+
+    const auto result = testing::runProgram("/usr/bin/xvfb-run", {"-a", "-s", "-screen 0 800x1000x24", ZANVIO_APP,
+                                                                  "--camera", "demo", "--automate", script});
+    // The app's own lines tell which step it stopped at, and why the making ended.
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+
+    int movies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(home.path() / "Documents")) {
+        movies += entry.path().filename().string().ends_with("_Zanvio.mp4");
+    }
+    EXPECT_EQ(movies, 1);
+}
+
 }  // namespace
 }  // namespace zanvio

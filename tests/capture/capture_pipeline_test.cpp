@@ -31,6 +31,27 @@ TEST(CaptureRecordingSize, FitsTheCameraFrameIntoTheContainer) {
     }
 }
 
+TEST(CapturePreviewSize, CoversTheShownSizeAtTheCameraAspectNeverLarger) {
+    struct Case {
+        ImageSize frame;
+        ImageSize shown;
+        ImageSize expected;
+    };
+    const Case cases[] = {
+        {{1280, 720}, {390, 693}, {390, 694}},    // 9:16 camera, a shade taller than shown
+        {{1280, 720}, {320, 480}, {320, 569}},    // wider screen: fills the width, crops the height
+        {{640, 480}, {300, 300}, {300, 400}},     // 3:4 camera on a square: fills the width
+        {{1280, 720}, {1080, 1920}, {720, 1280}}, // shown larger than the camera: the camera's size
+        {{1280, 720}, {0, 0}, {0, 0}},            // nothing shown yet
+        {{0, 0}, {390, 693}, {0, 0}},
+    };
+    for (const auto& testCase : cases) {
+        EXPECT_EQ(previewRenderSize(testCase.frame, testCase.shown), testCase.expected)
+            << testCase.frame.width << "x" << testCase.frame.height << " shown " << testCase.shown.width << "x"
+            << testCase.shown.height;
+    }
+}
+
 class CapturePipelineTest : public ::testing::Test {
 protected:
     CapturePipelineTest() {

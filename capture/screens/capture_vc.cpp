@@ -1,0 +1,221 @@
+#include "capture/screens/capture_vc.h"
+
+#include "base/log.h"
+#include "base/main_queue.h"
+#include "capture/capture_pipeline.h"
+#include "capture/recording_controller.h"
+#include "capture/screens/live_preview_target.h"
+#include "library/screens/photo_vc.h"
+#include "shell/device.h"
+#include "ui/application.h"
+#include "ui/storyboard.h"
+
+namespace zanvio {
+
+namespace {
+
+// Phones with a notch have the taller bar.
+double topBarHeight() {
+    if (isPad()) {
+        return 74.0;
+    }
+    return screenHeight() >= 812.0 ? 98.0 : 64.0;
+}
+
+}  // namespace
+
+CaptureVC::CaptureVC() : MakingFlowScreen("CaptureVC") {
+    registerOutlet("heightOfNavigationBar", heightOfNavigationBar);
+    registerOutlet("gpuContainerView", gpuContainerView);
+    registerOutlet("gpuVideoContainerView", gpuVideoContainerView);
+    registerOutlet("gpuPreviewView", gpuPreviewView);
+    registerOutlet("collectionContainerView", collectionContainerView);
+    registerOutlet("btnBack", btnBack);
+    registerOutlet("btnFlipCamera", btnFlipCamera);
+    registerOutlet("btnFlash", btnFlash);
+    registerOutlet("btnSettings", btnSettings);
+    registerOutlet("btnCameraRecord", btnCameraRecord);
+    registerOutlet("viewTimer", viewTimer);
+    registerOutlet("lblTimer", lblTimer);
+    registerOutlet("sideControlerContainerView", sideControlerContainerView);
+    registerOutlet("btnFaceFilter", btnFaceFilter);
+    registerOutlet("btnCameraEffect", btnCameraEffect);
+    registerOutlet("btnAudio", btnAudio);
+    registerOutlet("btnAdd", btnAdd);
+    registerOutlet("visualProgressViewContainer", visualProgressViewContainer);
+    registerOutlet("outerCircle", outerCircle);
+    registerOutlet("innerCircle", innerCircle);
+    registerAction("btnBack", [this](const auto&) { btnBackAction(); });
+    registerAction("btnFlipCamera", [this](const auto&) { flipCamera(); });
+    registerAction("btnFlashActionHandle", [this](const auto&) { btnFlashActionHandle(); });
+    registerAction("btnRecordActionHandle", [this](const auto&) { btnRecordActionHandle(); });
+    registerAction("btnSoundActionHandle", [this](const auto&) { btnSoundActionHandle(); });
+    registerAction("btnSettings", [this](const auto&) { btnSettingsAction(); });
+    registerAction("btnAdd", [this](const auto&) { btnAddAction(); });
+    gpuPreviewView.tag.set(kPreviewTag);
+    for (const auto& [button, image] : {std::pair{&btnBack, "ic_capture_back"}, std::pair{&btnFlipCamera, "ic_flip_camera"},
+                                        std::pair{&btnFlash, "ic_flash"}, std::pair{&btnSettings, "ic_capture_settings"},
+                                        std::pair{&btnFaceFilter, "ic_face_filter"}, std::pair{&btnCameraEffect, "ic_camera_effect"},
+                                        std::pair{&btnAudio, "ic_capture_voice"}, std::pair{&btnAdd, "ic_add"}}) {
+        button->setImageForAllStates(ui::ImageRef::named(image));
+    }
+    btnCameraRecord.image.set(ui::ImageRef::named("ic_record"));
+    btnCameraRecord.selectedImage.set(ui::ImageRef::named("ic_record_stop"));
+    outerCircle.image.set(ui::ImageRef::named("outerCircle"));
+    innerCircle.image.set(ui::ImageRef::named("innerCircle"));
+    visualProgressViewContainer.transitionDuration.set(0.3);
+}
+
+CaptureVC::~CaptureVC() {
+    // The controller holds the pipeline; both end capture as they go.
+    bindings_.clear();
+    recorder_.reset();
+    pipeline_.reset();
+}
+
+void CaptureVC::viewDidLoad() {
+    MakingFlowScreen::viewDidLoad();
+    pipeline_ = std::make_shared<CapturePipeline>(choices, state_);
+    pipeline_->setPreviewViewFactory(
+        [sink = gpuPreviewView.frameSink()] { return std::make_shared<LivePreviewTarget>(sink); });
+    recorder_ = std::make_shared<RecordingController>(pipeline_, state_);
+    recorder_->setMakingFinishedHandler([weak = weakSelf<CaptureVC>()](std::optional<std::filesystem::path> movie) {
+        auto screen = weak.lock();
+        if (screen && movie) {
+            screen->showResult(*movie);
+        }
+    });
+    bindMakingState();
+    gpuContainerView.hidden.set(false);
+    collectionContainerView.hidden.set(true);
+    heightOfNavigationBar.constant.set(topBarHeight());
+    pipeline_->load();
+    becomeActive_ = ScopedObservation(NotificationCenter::defaultCenter(), ui::kApplicationDidBecomeActive,
+                                      [this](const auto&) { pipeline_->checkCamera(); });
+}
+
+void CaptureVC::bindMakingState() {
+    const auto bind = [this](auto& value, auto apply) {
+        apply(value.get());
+        bindings_.push_back(value.watch(apply));
+    };
+    bind(state_.recordButtonSelected, [this](bool selected) { btnCameraRecord.selected.set(selected); });
+    bindings_.push_back(state_.recordButtonSelected.watch([this](bool recording) { recordingChanged(recording); }));
+    bind(state_.timerText, [this](const std::string& text) { lblTimer.text.set(text); });
+    bind(state_.timerVisible, [this](bool visible) { viewTimer.hidden.set(!visible); });
+    bind(state_.backButtonHidden, [this](bool hidden) { btnBack.hidden.set(hidden); });
+    bind(state_.flipButtonHidden, [this](bool hidden) { btnFlipCamera.hidden.set(hidden); });
+    bind(state_.flashButtonHidden, [this](bool hidden) { btnFlash.hidden.set(hidden); });
+    bind(state_.sideControlsEnabled, [this](bool enabled) {
+        for (ui::View* control : std::initializer_list<ui::View*>{&btnFaceFilter, &btnCameraEffect, &btnAudio, &btnAdd,
+                                                                 &sideControlerContainerView}) {
+            control->userInteractionEnabled.set(enabled);
+        }
+    });
+    bind(state_.progressHidden, [this](bool hidden) { visualProgressViewContainer.hidden.set(hidden); });
+    bind(state_.viewInteractionEnabled, [this](bool enabled) { view.userInteractionEnabled.set(enabled); });
+    const auto followShownSize = [this](int) {
+        pipeline_->setPreviewShownSize({gpuPreviewView.shownPixelWidth, gpuPreviewView.shownPixelHeight});
+    };
+    bind(gpuPreviewView.shownPixelWidth, followShownSize);
+    bind(gpuPreviewView.shownPixelHeight, followShownSize);
+}
+
+void CaptureVC::viewWillAppear(bool animated) {
+    MakingFlowScreen::viewWillAppear(animated);
+    if (auto* navigation = navigationController()) {
+        navigation->navigationBar.hidden.set(true);
+    }
+    recorder_->setProgressHidden(true);
+    recorder_->setSideControlsEnabled(true);
+    pipeline_->setCaptureActive(true);
+    previewRate_.begin(MainQueue::shared().now(), gpuPreviewView.framesShown);
+}
+
+void CaptureVC::viewWillDisappear(bool animated) {
+    MakingFlowScreen::viewWillDisappear(animated);
+    pipeline_->setCaptureActive(false);
+    previewRate_.end(MainQueue::shared().now(), gpuPreviewView.framesShown, "previewing");
+}
+
+// The picture pauses while the movie is made, so the last span ends with the recording.
+void CaptureVC::recordingChanged(bool recording) {
+    const double now = MainQueue::shared().now();
+    previewRate_.end(now, gpuPreviewView.framesShown, recording ? "previewing" : "recording");
+    if (recording) {
+        previewRate_.begin(now, gpuPreviewView.framesShown);
+    }
+}
+
+void CaptureVC::showResult(const std::filesystem::path& movie) {
+    auto photo = ui::instantiateFromNib<PhotoVC>("PhotoVC");
+    auto* navigation = navigationController();
+    if (!photo || !navigation) {
+        return;
+    }
+    photo->imagePath = movie;
+    photo->comeFromCapture = true;
+    navigation->pushViewController(std::move(photo), true);
+}
+
+void CaptureVC::btnBackAction() {
+    if (auto* navigation = navigationController()) {
+        navigation->popViewController(true);
+    }
+}
+
+void CaptureVC::flipCamera() {
+    MainQueue::shared().async(weakSelf<CaptureVC>(), [](CaptureVC& screen) { screen.pipeline_->btnFlipCameraActionHandle(); });
+}
+
+void CaptureVC::btnFlashActionHandle() {
+    pipeline_->btnFlashActionHandle();
+}
+
+void CaptureVC::btnRecordActionHandle() {
+    recorder_->btnRecordActionHandle();
+}
+
+void CaptureVC::btnSoundActionHandle() {
+    auto voices = std::dynamic_pointer_cast<VoiceVC>(ui::Storyboard("Main").instantiateViewController("VoiceVC"));
+    if (!voices) {
+        return;
+    }
+    voices->delegate = std::static_pointer_cast<CaptureVC>(shared_from_this());
+    pipeline_->setOverlaySoundPlaying(false);
+    voices->modalPresentationStyle = ui::ModalPresentationStyle::pageSheet;
+    present(std::move(voices), true);
+}
+
+void CaptureVC::didSelectVoice(const std::shared_ptr<AudioEffectMaster>& voice) {
+    pipeline_->selection().selectedAudioSound = voice;
+    choices.selectedAudioSound = voice;
+    const auto picture = ui::ImageRef::named(formatString("voice_%02lld_selected", static_cast<long long>(voice ? voice->id.value_or(0) : 0)));
+    btnAudio.image.set(picture);
+    btnAudio.selectedImage.set(picture);
+    pipeline_->setOverlaySoundPlaying(true);
+}
+
+void CaptureVC::btnSettingsAction() {
+    auto settings = ui::instantiateFromNib("ProfileVC");
+    if (!settings) {
+        logLine("Settings: the settings screen opens here");
+        return;
+    }
+    auto navigation = std::make_shared<ParentNavigationController>(std::move(settings));
+    navigation->modalPresentationStyle = ui::ModalPresentationStyle::pageSheet;
+    present(std::move(navigation), true);
+}
+
+void CaptureVC::btnAddAction() {
+    auto promotion = ui::Storyboard("Main").instantiateViewController("CheckOutAppVC");
+    if (!promotion) {
+        logLine("Pranklet: the promotion page opens here");
+        return;
+    }
+    pipeline_->setOverlaySoundPlaying(false);
+    promotion->modalPresentationStyle = ui::ModalPresentationStyle::pageSheet;
+    present(std::move(promotion), true);
+}
+
+}  // namespace zanvio

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "base/notification_center.h"
+#include "capture/capture_view_state.h"
+#include "capture/screens/preview_rate_log.h"
+#include "shell/making_flow_screen.h"
+#include "ui/live_frame_view.h"
+#include "ui/rotating_view.h"
+#include "voice/screens/voice_vc.h"
+
+namespace zanvio {
+
+class CapturePipeline;
+class RecordingController;
+
+// The capture screen: the face live through the chosen distortion and colour filter, the record
+// button with its timer, the side controls, and the progress overlay while the movie is made;
+// it ends on the playback screen with the finished movie.
+class CaptureVC : public MakingFlowScreen, public VoiceVCDelegate {
+public:
+    // The live preview's tag.
+    static constexpr int kPreviewTag = 9008;
+
+    CaptureVC();
+    ~CaptureVC() override;
+
+    ui::LayoutConstraint heightOfNavigationBar;
+    ui::View gpuContainerView;
+    ui::View gpuVideoContainerView;
+    ui::LiveFrameView gpuPreviewView;
+    ui::View collectionContainerView;
+    ui::Button btnBack;
+    ui::Button btnFlipCamera;
+    ui::Button btnFlash;
+    ui::Button btnSettings;
+    ui::Button btnCameraRecord;
+    ui::View viewTimer;
+    ui::Label lblTimer;
+    ui::View sideControlerContainerView;
+    ui::Button btnFaceFilter;
+    ui::Button btnCameraEffect;
+    ui::Button btnAudio;
+    ui::Button btnAdd;
+    // The progress overlay and its loader's two circles, turning opposite ways.
+    ui::View visualProgressViewContainer;
+    ui::RotatingView outerCircle{"rotateOuter", 2.0 * 3.141592653589793, 1.7};
+    ui::RotatingView innerCircle{"rotateInner", -2.0 * 3.141592653589793, 1.2};
+
+    void btnBackAction();
+    void flipCamera();
+    void btnFlashActionHandle();
+    void btnRecordActionHandle();
+    void btnSoundActionHandle();
+    void btnSettingsAction();
+    void btnAddAction();
+
+    void didSelectVoice(const std::shared_ptr<AudioEffectMaster>& voice) override;
+
+    const std::shared_ptr<CapturePipeline>& pipeline() const { return pipeline_; }
+    const std::shared_ptr<RecordingController>& recorder() const { return recorder_; }
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    void bindMakingState();
+    void showResult(const std::filesystem::path& movie);
+    // Ends the frame-rate span before, and starts one for a recording.
+    void recordingChanged(bool recording);
+
+    CaptureViewState state_;
+    std::shared_ptr<CapturePipeline> pipeline_;
+    std::shared_ptr<RecordingController> recorder_;
+    std::vector<Subscription> bindings_;
+    PreviewRateLog previewRate_;
+    ScopedObservation becomeActive_;
+};
+
+}  // namespace zanvio

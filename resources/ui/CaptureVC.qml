@@ -1,0 +1,104 @@
+import QtQuick
+
+// The capture screen: the live picture under a top bar, side controls, the record button with its
+// timer, and the progress overlay with the turning loader while the movie is made.
+Rectangle {
+    id: screen
+    required property var vc
+    readonly property var o: vc.outlets
+    anchors.fill: parent
+    color: "black"
+    enabled: o.view.userInteractionEnabled
+    Component.onCompleted: vc.layoutSubviews()
+
+    ZView {
+        vc: screen.vc; outlet: "gpuContainerView"
+        color: "black"
+        anchors { left: parent.left; right: parent.right; top: topBar.bottom; bottom: parent.bottom }
+        ZView {
+            vc: screen.vc; outlet: "gpuVideoContainerView"
+            color: "transparent"
+            anchors.fill: parent
+            clip: true
+            LiveFrameView {
+                objectName: "gpuPreviewView"
+                ui: screen.o.gpuPreviewView
+                anchors.fill: parent
+            }
+        }
+    }
+
+    Rectangle {
+        id: topBar
+        color: "#1C1C1E"
+        height: screen.o.heightOfNavigationBar.constant
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        Row {
+            anchors { left: parent.left; leftMargin: 8; bottom: parent.bottom; bottomMargin: 8 }
+            ZButton { vc: screen.vc; outlet: "btnBack"; action: "btnBack"; color: "transparent"; iconSize: 40; width: 44; height: 44 }
+        }
+        Row {
+            anchors { right: parent.right; rightMargin: 8; bottom: parent.bottom; bottomMargin: 8 }
+            spacing: 6
+            ZButton { vc: screen.vc; outlet: "btnFlash"; action: "btnFlashActionHandle"; color: "transparent"; iconSize: 40; width: 44; height: 44 }
+            ZButton { vc: screen.vc; outlet: "btnFlipCamera"; action: "btnFlipCamera"; color: "transparent"; iconSize: 40; width: 44; height: 44 }
+            ZButton { vc: screen.vc; outlet: "btnSettings"; action: "btnSettings"; color: "transparent"; iconSize: 40; width: 44; height: 44 }
+        }
+    }
+
+    ZView {
+        vc: screen.vc; outlet: "viewTimer"
+        color: "#991C1C1E"
+        radius: 16
+        width: timerRow.width + 28; height: 32
+        anchors { horizontalCenter: parent.horizontalCenter; top: topBar.bottom; topMargin: 14 }
+        Row {
+            id: timerRow
+            anchors.centerIn: parent
+            spacing: 8
+            Rectangle { width: 10; height: 10; radius: 5; color: "#F23B2E"; anchors.verticalCenter: parent.verticalCenter }
+            ZLabel {
+                vc: screen.vc; outlet: "lblTimer"
+                fontName: "GeneralSans-Semibold"; pointSize: 16; color: "white"
+                wrapMode: Text.NoWrap
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+    }
+
+    ZView {
+        vc: screen.vc; outlet: "sideControlerContainerView"
+        color: "transparent"
+        width: 52; height: sideColumn.height
+        anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }
+        Column {
+            id: sideColumn
+            spacing: 14
+            ZButton { vc: screen.vc; outlet: "btnFaceFilter"; color: "transparent"; iconSize: 44; width: 52; height: 52 }
+            ZButton { vc: screen.vc; outlet: "btnCameraEffect"; color: "transparent"; iconSize: 44; width: 52; height: 52 }
+            ZButton { vc: screen.vc; outlet: "btnAudio"; action: "btnSoundActionHandle"; color: "transparent"; iconSize: 44; width: 52; height: 52 }
+            ZButton { vc: screen.vc; outlet: "btnAdd"; action: "btnAdd"; color: "transparent"; iconSize: 44; width: 52; height: 52 }
+        }
+    }
+
+    ZButton {
+        vc: screen.vc; outlet: "btnCameraRecord"; action: "btnRecordActionHandle"
+        color: "transparent"; iconSize: 80
+        width: 88; height: 88
+        anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 36 }
+    }
+
+    ZView {
+        vc: screen.vc; outlet: "visualProgressViewContainer"
+        color: "#B3F6F4EF"
+        anchors.fill: parent
+        MouseArea { anchors.fill: parent }
+        // The loader: 62 x 62 points in the middle, the inner circle 34 x 34 inside it.
+        Item {
+            width: 62; height: 62
+            anchors.centerIn: parent
+            RotatingView { ui: screen.o.outerCircle; anchors.fill: parent; sourceSize: Qt.size(186, 186) }
+            RotatingView { ui: screen.o.innerCircle; width: 34; height: 34; anchors.centerIn: parent; sourceSize: Qt.size(102, 102) }
+        }
+    }
+}

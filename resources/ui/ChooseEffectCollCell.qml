@@ -1,0 +1,8 @@
+import QtQuick
+
+EffectCard {
+    cardOutlet: "cameraView"
+    pictureOutlet: "imgView"
+    tickOutlet: "selectEffectImg"
+    nameOutlet: "effectNameLbl"
+}

@@ -1,0 +1,8 @@
+import QtQuick
+
+EffectCard {
+    cardOutlet: "mainView"
+    pictureOutlet: "imgView"
+    tickOutlet: "selectedFilterImg"
+    nameOutlet: "filterNameLbl"
+}

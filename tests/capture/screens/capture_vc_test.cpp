@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "camera/camera_device.h"
+#include "capture/capture_pipeline.h"
+#include "capture/recording_controller.h"
+#include "capture/screens/capture_screens.h"
+#include "capture/screens/capture_vc.h"
+#include "media/movie_writer.h"
+#include "library/screens/library_screens.h"
+#include "library/screens/photo_vc.h"
+#include "tests/support/screen_environment.h"
+#include "tests/support/selection_lists_fixture.h"
+
+namespace zanvio {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CaptureScreen : public ::testing::Test {
+protected:
+    CaptureScreen() : lists_(testing::installSelectionLists()) {
+        CameraDevice::setDefaultDeviceName("pattern");
+        registerCaptureScreens();
+        registerLibraryScreens();
+    }
+    ~CaptureScreen() override { CameraDevice::setDefaultDeviceName("demo"); }
+
+    std::shared_ptr<CaptureVC> open() {
+        auto root = std::make_shared<ParentViewController>("HomeVC");
+        stack_ = std::make_shared<ParentNavigationController>(root);
+        ui::Application::shared().keyWindow().setRootViewController(stack_);
+        auto capture = std::make_shared<CaptureVC>();
+        capture->choices.selectedDistoration = lists_->arrDistortion[1];
+        capture->choices.selectedDistortionFilter = lists_->arrDistortion[1]->distortion->className;
+        capture->choices.selectedPhotoEffect = lists_->arrEffect[0];
+        capture->choices.selectedEffect = lists_->arrEffect[0]->effect->name;
+        capture->choices.selectedAudioSound = lists_->arrAudio[0];
+        stack_->pushViewController(capture, false);
+        screens_.drain();
+        return capture;
+    }
+
+    void press(CaptureVC& capture) {
+        capture.perform("btnRecordActionHandle");
+        screens_.drain();
+    }
+
+    testing::ScreenEnvironment screens_;
+    std::shared_ptr<AppDelegate> lists_;
+    std::shared_ptr<ParentNavigationController> stack_;
+};
+
+TEST_F(CaptureScreen, ShowsTheLivePictureAtTheSizeItIsShown) {
+    auto capture = open();
+    EXPECT_EQ(capture->gpuPreviewView.tag.get(), CaptureVC::kPreviewTag);
+    EXPECT_EQ(capture->heightOfNavigationBar.constant.get(), 64.0) << "a 667-point phone";
+    EXPECT_TRUE(capture->btnFlash.hidden.get()) << "the front camera has no torch";
+    EXPECT_FALSE(capture->gpuContainerView.hidden.get());
+    EXPECT_TRUE(capture->collectionContainerView.hidden.get());
+    EXPECT_TRUE(capture->visualProgressViewContainer.hidden.get());
+
+    capture->gpuPreviewView.shownPixelWidth.set(180);
+    capture->gpuPreviewView.shownPixelHeight.set(320);
+    const int before = capture->gpuPreviewView.framesShown.get();
+    // Frames that were rendered before the size was known may still be on their way.
+    ASSERT_TRUE(screens_.queue.pumpUntil([&] { return capture->gpuPreviewView.framesShown.get() > before + 2; }, 20.0, 0.0));
+    const auto& frame = capture->gpuPreviewView.frame.get().picture;
+    ASSERT_NE(frame, nullptr);
+    EXPECT_LE(frame->width, 181);
+    EXPECT_GE(frame->width, 180);
+    EXPECT_GE(frame->height, 320);
+    EXPECT_LE(frame->height, 321);
+
+    capture->perform("btnFlipCamera");
+    screens_.drain();
+    EXPECT_FALSE(capture->btnFlash.hidden.get()) << "the back camera shows the torch button";
+}
+
+TEST_F(CaptureScreen, ARecordingFollowsItsGuardTimesAndEndsOnThePlaybackScreen) {
+    auto capture = open();
+    press(*capture);
+    EXPECT_TRUE(capture->btnCameraRecord.selected.get());
+    EXPECT_TRUE(capture->viewTimer.hidden.get()) << "the writer starts half a second later";
+    EXPECT_FALSE(capture->btnFaceFilter.userInteractionEnabled.get());
+
+    screens_.queue->advance(0.5);
+    EXPECT_FALSE(capture->viewTimer.hidden.get());
+    EXPECT_EQ(capture->lblTimer.text.get(), "00:00");
+    EXPECT_TRUE(capture->btnBack.hidden.get());
+    EXPECT_TRUE(capture->btnFlipCamera.hidden.get());
+
+    press(*capture);
+    EXPECT_TRUE(capture->recorder()->isCameraRecording()) << "a stop in the first second is dropped";
+
+    // The clock follows real time here, so the camera has frames to record, however busy the machine.
+    ASSERT_TRUE(screens_.queue.pumpUntil(
+        [&] { return capture->lblTimer.text.get() != "00:00" && capture->recorder()->videoRecording()->framesWritten() >= 5; },
+        60.0, 0.02));
+    press(*capture);
+    EXPECT_FALSE(capture->visualProgressViewContainer.hidden.get());
+    EXPECT_FALSE(capture->view.userInteractionEnabled.get()) << "touches wait two seconds";
+    EXPECT_FALSE(capture->btnCameraRecord.selected.get());
+    EXPECT_TRUE(capture->viewTimer.hidden.get());
+    EXPECT_FALSE(capture->btnBack.hidden.get());
+
+    ASSERT_TRUE(screens_.queue.pumpUntil([&] { return std::dynamic_pointer_cast<PhotoVC>(stack_->topViewController()) != nullptr; },
+                                         120.0, 0.25));
+    auto photo = std::dynamic_pointer_cast<PhotoVC>(stack_->topViewController());
+    ASSERT_TRUE(photo->imagePath.has_value());
+    EXPECT_TRUE(fs::exists(*photo->imagePath));
+    EXPECT_EQ(photo->imagePath->parent_path(), screens_.documents());
+    EXPECT_TRUE(photo->comeFromCapture);
+    EXPECT_TRUE(capture->view.userInteractionEnabled.get());
+
+    // "Create another" goes back to the capture screen: the overlay is gone, the controls answer.
+    photo->perform("btnCreateAnother");
+    screens_.drain();
+    EXPECT_EQ(stack_->topViewController(), capture);
+    EXPECT_TRUE(capture->visualProgressViewContainer.hidden.get());
+    EXPECT_TRUE(capture->btnFaceFilter.userInteractionEnabled.get());
+}
+
+}  // namespace
+}  // namespace zanvio

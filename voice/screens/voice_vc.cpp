@@ -1,0 +1,221 @@
+#include "voice/screens/voice_vc.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "audio/audio_session.h"
+#include "base/log.h"
+#include "base/main_queue.h"
+#include "media/audio_player.h"
+#include "services/capture_permissions.h"
+#include "shell/app_delegate.h"
+#include "shell/localization.h"
+#include "ui/application.h"
+#include "ui/storyboard.h"
+#include "voice/voice_changer.h"
+
+namespace zanvio {
+
+namespace {
+
+constexpr const char* kCellIdentifier = "ChooseVoiceTblCell";
+constexpr double kRowHeight = 64.0;
+
+std::optional<std::string> voiceName(const AudioEffectMaster& entry) {
+    if (!entry.audio || entry.audio->name.empty()) {
+        return std::nullopt;
+    }
+    return entry.audio->name;
+}
+
+std::string lowercased(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The flagged voice, else the one named "normal", else none.
+std::shared_ptr<AudioEffectMaster> preselectedVoice() {
+    const auto& list = sharedList(&AppDelegate::arrAudio);
+    const auto flagged = std::find_if(list.begin(), list.end(), [](const auto& entry) { return entry->isSelected.value_or(false); });
+    if (flagged != list.end()) {
+        return *flagged;
+    }
+    const auto normal = std::find_if(list.begin(), list.end(),
+                                     [](const auto& entry) { return lowercased(voiceName(*entry).value_or("")) == "normal"; });
+    return normal != list.end() ? *normal : nullptr;
+}
+
+}  // namespace
+
+const std::array<const char*, 12> VoiceVC::unselectedImg = {
+    "unsel_microphone", "unsel_cave",    "unsel_chipmunk", "unsel_mouse", "unsel_gorilla",       "unsel_villain",
+    "unsel_demonic",    "unsel_spooky",  "unsel_cyborg",   "unsel_robot", "unsel_intergalactic", "unsel_alien"};
+const std::array<const char*, 12> VoiceVC::selectedImg = {
+    "sel_microphone", "sel_cave",   "sel_chipmunk", "sel_mouse", "sel_gorilla",       "sel_villain",
+    "sel_demonic",    "sel_spooky", "sel_cyborg",   "sel_robot", "sel_intergalactic", "sel_alien"};
+
+ChooseVoiceTblCell::ChooseVoiceTblCell() : ui::CollectionViewCell("ChooseVoiceTblCell") {
+    registerOutlet("selectionView", selectionView);
+    registerOutlet("icons", icons);
+    registerOutlet("voiceNameLbl", voiceNameLbl);
+    registerOutlet("playPauseImg", playPauseImg);
+    registerOutlet("playPauseBtn", playPauseBtn);
+}
+
+VoiceVC::VoiceVC() : MakingFlowScreen("VoiceVC") {
+    registerOutlet("voiceTblView", voiceTblView);
+    registerOutlet("chooseVoiceLbl", chooseVoiceLbl);
+    registerOutlet("btnNext", btnNext);
+    registerOutlet("btnBack", btnBack);
+    registerOutlet("viewMicrophone", viewMicrophone);
+    registerOutlet("lblYourMicrophone", lblYourMicrophone);
+    registerOutlet("btnOkay", btnOkay);
+    registerAction("btnNextAction", [this](const auto&) { btnNextAction(); });
+    registerAction("btnBackAction", [this](const auto&) { btnBackAction(); });
+    registerAction("btnMicrophoneOkay", [this](const auto&) { btnMicrophoneOkay(); });
+    registerAction("btnMicrophoneClose", [this](const auto&) { btnMicrophoneClose(); });
+    // Shown only once the microphone answer is known.
+    viewMicrophone.hidden.set(true);
+}
+
+VoiceVC::~VoiceVC() = default;
+
+void VoiceVC::viewDidLoad() {
+    MakingFlowScreen::viewDidLoad();
+    chooseVoiceLbl.text.set(localized("KChooseVoice"));
+    btnNext.setTitleForAllStates(localized("KNext"));
+    lblYourMicrophone.text.set(localized("KYourMicrophone"));
+    btnOkay.setTitleForAllStates(localized("KOKAY"));
+    voiceTblView.registerCell(kCellIdentifier, [] { return std::make_shared<ChooseVoiceTblCell>(); });
+    voiceTblView.dataSource = this;
+    voiceTblView.minimumLineSpacing.set(8.0);
+    if (!sharedList(&AppDelegate::arrAudio).empty()) {
+        selectedVoice = preselectedVoice();
+    }
+    // The highlight follows the voice that Next hands on.
+    const auto& list = sharedList(&AppDelegate::arrAudio);
+    const auto row = std::find(list.begin(), list.end(), selectedVoice);
+    selectedIndex = row == list.end() ? 0 : static_cast<int>(row - list.begin());
+    voiceTblView.reloadData();
+    MainQueue::shared().asyncAfter(0.5, weakSelf<VoiceVC>(), [](VoiceVC& screen) {
+        const bool granted = CapturePermissions::shared().status(MediaType::microphone) == AuthorizationStatus::authorized;
+        screen.viewMicrophone.hidden.set(granted);
+    });
+}
+
+int VoiceVC::numberOfItems(ui::CollectionView& /*collectionView*/) {
+    return static_cast<int>(sharedList(&AppDelegate::arrAudio).size());
+}
+
+std::shared_ptr<ui::CollectionViewCell> VoiceVC::cellForItem(ui::CollectionView& collectionView, int item) {
+    auto cell = std::dynamic_pointer_cast<ChooseVoiceTblCell>(collectionView.dequeueReusableCell(kCellIdentifier));
+    if (!cell || item < 0 || item >= numberOfItems(collectionView)) {
+        return cell;
+    }
+    const auto& entry = *sharedList(&AppDelegate::arrAudio)[static_cast<size_t>(item)];
+    cell->voiceNameLbl.text.set(localizedVoiceName(voiceName(entry).value_or("")));
+    const bool highlighted = selectedIndex == item;
+    const auto& icons = highlighted ? selectedImg : unselectedImg;
+    cell->icons.image.set(item < static_cast<int>(icons.size()) ? ui::ImageRef::named(icons[static_cast<size_t>(item)])
+                                                                 : ui::ImageRef{});
+    cell->playPauseImg.image.set(ui::ImageRef::named(highlighted ? "ic_voice_pause" : "ic_voice_play"));
+    cell->selectionView.borderColor.set(highlighted ? Color::named("AppOrange") : Color::clear());
+    cell->selectionView.backgroundColor.set(highlighted ? Color::white() : Color::clear());
+    cell->selectionView.cornerRadius.set(16.0);
+    cell->selectionView.borderWidth.set(highlighted ? 1.0 : 0.0);
+    return cell;
+}
+
+ImageSize VoiceVC::sizeForItem(ui::CollectionView& collectionView, int /*item*/) {
+    return {static_cast<int>(collectionView.width.get()), static_cast<int>(kRowHeight)};
+}
+
+void VoiceVC::didSelectItem(ui::CollectionView& collectionView, int item) {
+    if (item < 0 || item >= numberOfItems(collectionView)) {
+        return;
+    }
+    selectedIndex = item;
+    const auto entry = sharedList(&AppDelegate::arrAudio)[static_cast<size_t>(item)];
+    const auto name = voiceName(*entry);
+    if (!name) {
+        logLine("voiceEffect or audioName is nil");
+        collectionView.reloadData();
+        return;
+    }
+    logLine("selecetd audio>>> " + *name);
+    playSample(*name);
+    selectedVoice = entry;
+    for (const auto& voice : sharedList(&AppDelegate::arrAudio)) {
+        voice->isSelected = voice->id.has_value() && *voice->id == item + 1;
+    }
+    collectionView.reloadData();
+    MainQueue::shared().async(weakSelf<VoiceVC>(), [](VoiceVC& screen) {
+        if (!screen.selectedVoice) {
+            return;
+        }
+        logLine("Delegate called with: " + std::to_string(screen.selectedVoice->id.value_or(0)));
+        if (auto listener = screen.delegate.lock()) {
+            listener->didSelectVoice(screen.selectedVoice);
+        }
+    });
+}
+
+void VoiceVC::playSample(const std::string& name) {
+    const auto url = VoiceChanger::previewFileURL(name);
+    if (!url) {
+        logLine("⚠️ File URL is nil for audioName: " + name);
+        return;
+    }
+    logLine("Audio fileURL>> " + *url);
+    std::string error;
+    auto& session = AudioSession::sharedInstance();
+    if (!session.setCategory(AudioSession::Category::playback, 0, &error) || !session.setActive(true, &error)) {
+        logLine("Audio session error: " + error);
+        return;
+    }
+    try {
+        // The previous sample stops when its player goes.
+        player.reset();
+        player = std::make_unique<AudioPlayer>(std::filesystem::path(*url));
+        player->play();
+        logLine(std::string("▶️ Player started. isPlaying = ") + (player->isPlaying() ? "true" : "false"));
+        logLine(formatString("⏱ Duration: %g", player->duration()));
+    } catch (const std::exception& failure) {
+        logLine(std::string("Audio player error: ") + failure.what());
+    }
+}
+
+void VoiceVC::btnNextAction() {
+    auto* navigation = navigationController();
+    if (!navigation) {
+        return;
+    }
+    auto capture = std::dynamic_pointer_cast<MakingFlowScreen>(ui::Storyboard("Main").instantiateViewController("CaptureVC"));
+    if (!capture) {
+        return;
+    }
+    capture->choices = choices;
+    if (choices.selectedPhotoEffect && choices.selectedPhotoEffect->effect) {
+        capture->choices.selectedEffect = choices.selectedPhotoEffect->effect->name;
+    }
+    capture->choices.selectedAudioSound = selectedVoice;
+    navigation->pushViewController(std::move(capture), true);
+}
+
+void VoiceVC::btnBackAction() {
+    if (auto* navigation = navigationController()) {
+        navigation->popViewController(true);
+    } else {
+        dismiss(true);
+    }
+}
+
+void VoiceVC::btnMicrophoneOkay() {
+    MainQueue::shared().async([] { ui::Application::shared().openURL(ui::Application::openSettingsURLString); });
+}
+
+void VoiceVC::btnMicrophoneClose() {
+    viewMicrophone.hidden.set(true);
+}
+
+}  // namespace zanvio
