@@ -21,6 +21,7 @@
 #include "base/log.h"
 #include "base/os.h"
 #include "library/screens/library_screens.h"
+#include "library/stale_files.h"
 #include "media/media_error.h"
 #include "services/crash_reporter.h"
 #include "shell/app_delegate.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    removeStaleTemporaryFiles();
     MainQueue::setShared(std::make_shared<app::QtMainQueue>());
     quietMediaLibraryMessages();
     app::FontBook::shared().registerFonts();

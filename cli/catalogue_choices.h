@@ -14,6 +14,10 @@ namespace zanvio::cli {
 EffectSelection chosenSelection(const SelectionLists& lists, const std::string& distortionClass, int64_t filterId,
                                 const std::string& voiceName);
 
+// Throws when a bundle file the colour filter opens is missing, naming it: checked before any
+// work, so a making does not record a whole take first.
+void requireRecipeAssets(const FilterWrapper& filter, bool useThumbGraphics);
+
 // A colour filter number given as text.
 int64_t parseFilterId(const std::string& text);
 

@@ -37,6 +37,7 @@ int runMake(const std::vector<std::string>& words) {
     const EffectSelection selection =
         chosenSelection(lists, arguments.value("--distortion").value_or("NormalEffect"),
                         parseFilterId(arguments.value("--filter").value_or("0")), arguments.value("--voice").value_or("Normal"));
+    requireRecipeAssets(*selection.selectedPhotoEffect->effect, false);
     const std::string camera = arguments.value("--camera").value_or("demo");
     try {
         CameraDevice::open(camera);  // checked now, so a missing device is one clear line

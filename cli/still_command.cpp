@@ -4,6 +4,7 @@
 
 #include "base/os.h"
 #include "cli/arguments.h"
+#include "cli/catalogue_choices.h"
 #include "cli/commands.h"
 #include "effects/effect_filter_combo.h"
 #include "effects/effect_recipes.h"
@@ -52,19 +53,6 @@ std::shared_ptr<Distortion> catalogueDistortion(const std::string& className) {
     auto distortion = std::make_shared<Distortion>();
     distortion->className = className;
     return distortion;
-}
-
-void requireRecipeAssets(const FilterWrapper& filter, bool useThumbGraphics) {
-    const EffectRecipe* recipe = recipeForFilter(filter.Id);
-    if (!recipe) {
-        return;
-    }
-    for (const std::string& name : recipe->assetNames(useThumbGraphics)) {
-        if (!std::filesystem::is_regular_file(EffectsManager::resourcePath(name))) {
-            throw std::runtime_error("colour filter " + std::to_string(filter.Id) + " needs '" + name +
-                                     "', which is missing from " + OperatingSystem::resourcesDirectory().string());
-        }
-    }
 }
 
 }  // namespace
