@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "base/os.h"
-#include "base/plist_nesting.h"
+#include "base/plist_precheck.h"
 
 namespace zanvio {
 
@@ -122,7 +122,7 @@ void PropertyList::Deleter::operator()(void* node) const {
 }
 
 std::optional<PropertyList> PropertyList::parse(std::string_view bytes) {
-    if (bytes.empty() || bytes.size() > kMaximumBytes || !withinNestingLimit(bytes)) {
+    if (bytes.empty() || bytes.size() > kMaximumBytes || !safeForPlistParser(bytes)) {
         return std::nullopt;
     }
     plist_t root = nullptr;

@@ -70,7 +70,10 @@ public:
         if (!soundStarted_) {
             // The first sound is lined up with the first picture: silence before a late one,
             // the part before the picture cut from an early one.
-            const auto offset = static_cast<int64_t>(std::llround((sound.time.seconds() - start_) * sound.sampleRate));
+            auto offset = static_cast<int64_t>(std::llround((sound.time.seconds() - start_) * sound.sampleRate));
+            if (std::abs(offset) > static_cast<int64_t>(kSoundWaitSeconds * sound.sampleRate)) {
+                offset = 0;  // stamped on a clock of its own: start it with the picture
+            }
             const auto channels = static_cast<size_t>(sound.channels);
             if (offset > 0) {
                 encoder_->writeAudio(std::vector<float>(static_cast<size_t>(offset) * channels, 0.0f));

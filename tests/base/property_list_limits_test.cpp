@@ -2,10 +2,11 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "base/os.h"
 #include "base/plist_dictionary.h"
-#include "base/plist_nesting.h"
+#include "base/plist_precheck.h"
 #include "base/property_list.h"
 #include "tests/support/temporary_folder.h"
 
@@ -32,19 +33,13 @@ void appendBigEndian(std::string& bytes, uint64_t value, int size) {
     }
 }
 
-// A binary list of arrays each holding the next; the last refers back to the first when cyclic.
-std::string nestedBinary(uint32_t depth, bool cyclic = false) {
+// A binary list of the objects (references four bytes wide), the first of them its root.
+std::string binaryList(const std::vector<std::string>& objects) {
     std::string bytes = "bplist00";
     std::vector<uint64_t> offsets;
-    for (uint32_t i = 0; i < depth; ++i) {
+    for (const std::string& object : objects) {
         offsets.push_back(bytes.size());
-        const bool last = i + 1 == depth;
-        if (last && !cyclic) {
-            bytes += static_cast<char>(0xA0);
-        } else {
-            bytes += static_cast<char>(0xA1);
-            appendBigEndian(bytes, last ? 0 : i + 1, 4);
-        }
+        bytes += object;
     }
     const uint64_t table = bytes.size();
     for (uint64_t offset : offsets) {
@@ -53,13 +48,42 @@ std::string nestedBinary(uint32_t depth, bool cyclic = false) {
     bytes += std::string(6, '\0');
     bytes += static_cast<char>(4);  // offset size
     bytes += static_cast<char>(4);  // reference size
-    appendBigEndian(bytes, depth, 8);
+    appendBigEndian(bytes, objects.size(), 8);
     appendBigEndian(bytes, 0, 8);  // top object
     appendBigEndian(bytes, table, 8);
     return bytes;
 }
 
-TEST(PropertyListLimits, DeepNestingIsRefusedBeforeTheParserRecursesIntoIt) {
+std::string reference(uint64_t object) {
+    std::string bytes;
+    appendBigEndian(bytes, object, 4);
+    return bytes;
+}
+
+// An object: its marker byte, then what follows it.
+std::string object(char marker, const std::string& rest = {}) {
+    std::string bytes(1, marker);
+    bytes += rest;
+    return bytes;
+}
+
+// Arrays each holding the next; the last refers back to the first when cyclic.
+std::string nestedBinary(uint32_t depth, bool cyclic = false) {
+    std::vector<std::string> objects;
+    for (uint32_t i = 0; i + 1 < depth; ++i) {
+        objects.push_back(object('\xA1', reference(i + 1)));
+    }
+    objects.push_back(cyclic ? object('\xA1', reference(0)) : object('\xA0'));
+    return binaryList(objects);
+}
+
+// A dictionary of one key, whose text may hold a zero character.
+std::string binaryDictionary(const std::string& key) {
+    return binaryList({object('\xD1', reference(1) + reference(2)), object(static_cast<char>(0x50 | key.size()), key),
+                       object('\x09')});
+}
+
+TEST(PropertyListLimits, ListsThatWouldBreakTheParserAreRefusedBeforeIt) {
     struct Case {
         const char* label;
         std::string bytes;
@@ -74,13 +98,15 @@ TEST(PropertyListLimits, DeepNestingIsRefusedBeforeTheParserRecursesIntoIt) {
         {"binary 200000 deep", nestedBinary(200000), false},
         {"binary cycle", nestedBinary(3, true), false},
         {"binary cut short", nestedBinary(10).substr(0, 40), false},
+        {"binary key", binaryDictionary("name"), true},
+        {"binary key with a zero character", binaryDictionary(std::string("na\0me", 5)), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const auto list = PropertyList::parse(c.bytes);
         EXPECT_EQ(list.has_value(), c.parsed);
         if (list) {
-            EXPECT_TRUE(list->root().isArray());
+            EXPECT_TRUE(list->root().isArray() || list->root().members().size() == 1);
         }
     }
 }

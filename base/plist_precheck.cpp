@@ -1,4 +1,4 @@
-#include "base/plist_nesting.h"
+#include "base/plist_precheck.h"
 
 #include <cstdint>
 #include <optional>
@@ -67,7 +67,7 @@ class BinaryWalk {
 public:
     explicit BinaryWalk(std::string_view bytes) : bytes_(bytes) {}
 
-    bool withinLimit(int limit) {
+    bool safe(int limit) {
         const uint64_t trailer = bytes_.size() - kBinaryTrailer;
         const auto offsetSize = bigEndian(bytes_, trailer + 6, 1);
         const auto referenceSize = bigEndian(bytes_, trailer + 7, 1);
@@ -101,8 +101,8 @@ public:
     }
 
 private:
-    // The objects a container refers to (none for any other object); nothing when malformed.
-    std::optional<std::vector<uint64_t>> childrenOf(uint64_t object) const {
+    // Where an object starts, and its marker byte.
+    std::optional<std::pair<uint64_t, uint64_t>> objectAt(uint64_t object) const {
         if (object >= objects_ || object > (UINT64_MAX - table_) / offsetSize_) {
             return std::nullopt;
         }
@@ -111,31 +111,81 @@ private:
         if (!marker) {
             return std::nullopt;
         }
-        const uint64_t kind = *marker >> 4;
+        return std::pair{*start, *marker};
+    }
+
+    // The count of an object's elements and where they start: the marker's low four bits, or an
+    // integer object after it when they are all set.
+    std::optional<std::pair<uint64_t, uint64_t>> countAt(uint64_t start, uint64_t marker) const {
+        if ((marker & 0xF) != 0xF) {
+            return std::pair{marker & 0xF, start + 1};
+        }
+        const auto sizeMarker = bigEndian(bytes_, start + 1, 1);
+        if (!sizeMarker || (*sizeMarker >> 4) != 0x1 || (*sizeMarker & 0xF) > 3) {
+            return std::nullopt;
+        }
+        const uint64_t size = uint64_t{1} << (*sizeMarker & 0xF);
+        const auto value = bigEndian(bytes_, start + 2, size);
+        if (!value) {
+            return std::nullopt;
+        }
+        return std::pair{*value, start + 2 + size};
+    }
+
+    // An ASCII or UTF-16 string without a zero character.
+    bool isTextKey(uint64_t object) const {
+        const auto found = objectAt(object);
+        if (!found) {
+            return false;
+        }
+        const auto [start, marker] = *found;
+        const uint64_t kind = marker >> 4;
+        const auto counted = countAt(start, marker);
+        if ((kind != 0x5 && kind != 0x6) || !counted) {
+            return false;
+        }
+        const uint64_t unit = kind == 0x5 ? 1 : 2;
+        const auto [count, text] = *counted;
+        if (count > bytes_.size() / unit) {
+            return false;
+        }
+        for (uint64_t i = 0; i < count; ++i) {
+            const auto character = bigEndian(bytes_, text + i * unit, unit);
+            if (!character || *character == 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The objects a container refers to (none for any other object); nothing when malformed.
+    std::optional<std::vector<uint64_t>> childrenOf(uint64_t object) const {
+        const auto found = objectAt(object);
+        if (!found) {
+            return std::nullopt;
+        }
+        const auto [start, marker] = *found;
+        const uint64_t kind = marker >> 4;
         const bool dictionary = kind == 0xD;
         if (kind != 0xA && kind != 0xB && kind != 0xC && !dictionary) {
             return std::vector<uint64_t>{};
         }
-        uint64_t count = *marker & 0xF;
-        uint64_t references = *start + 1;
-        if (count == 0xF) {  // the count follows as an integer object
-            const auto sizeMarker = bigEndian(bytes_, references, 1);
-            if (!sizeMarker || (*sizeMarker >> 4) != 0x1 || (*sizeMarker & 0xF) > 3) {
-                return std::nullopt;
-            }
-            const uint64_t size = uint64_t{1} << (*sizeMarker & 0xF);
-            const auto value = bigEndian(bytes_, references + 1, size);
-            if (!value) {
-                return std::nullopt;
-            }
-            count = *value;
-            references += 1 + size;
+        const auto counted = countAt(start, marker);
+        if (!counted) {
+            return std::nullopt;
         }
+        auto [count, references] = *counted;
         if (count > bytes_.size() / referenceSize_) {
             return std::nullopt;
         }
         if (dictionary) {
-            references += count * referenceSize_;  // the keys are strings: only values nest
+            for (uint64_t i = 0; i < count; ++i) {
+                const auto key = bigEndian(bytes_, references + i * referenceSize_, referenceSize_);
+                if (!key || !isTextKey(*key)) {
+                    return std::nullopt;
+                }
+            }
+            references += count * referenceSize_;  // only values nest
         }
         std::vector<uint64_t> children;
         children.reserve(count);
@@ -158,9 +208,9 @@ private:
 
 }  // namespace
 
-bool withinNestingLimit(std::string_view bytes, int limit) {
+bool safeForPlistParser(std::string_view bytes, int limit) {
     if (bytes.starts_with(kBinaryMagic)) {
-        return bytes.size() >= kBinaryMagic.size() + kBinaryTrailer && BinaryWalk(bytes).withinLimit(limit);
+        return bytes.size() >= kBinaryMagic.size() + kBinaryTrailer && BinaryWalk(bytes).safe(limit);
     }
     return xmlWithinLimit(bytes, limit);
 }
