@@ -106,7 +106,8 @@ TEST_F(RecordingTest, AMakingWithoutAVoiceReturnsToIdle) {
     start(0, false);
     press();
     queue_->advance(0.5);
-    queue_.pumpUntil([] { return false; }, 0.5);
+    // A loaded machine may take a while for the first frame; without one there is nothing to voice.
+    ASSERT_TRUE(queue_.pumpUntil([&] { return recorder_->videoRecording()->framesWritten() > 0; }, 30.0, 0.05));
     queue_->advance(1.0);
     LogCapture log;
     press();
