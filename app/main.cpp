@@ -25,6 +25,7 @@
 #include "camera/camera_device.h"
 #include "capture/screens/capture_screens.h"
 #include "library/screens/library_screens.h"
+#include "library/stale_files.h"
 #include "media/media_error.h"
 #include "onboarding/onboarding_screens.h"
 #include "services/crash_reporter.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    removeStaleTemporaryFiles();
     if (!chooseCamera(parser.value(QStringLiteral("camera")))) {
         return 2;
     }

@@ -3,22 +3,44 @@
 #include <QCryptographicHash>
 #include <QLocalSocket>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "base/os.h"
 
 namespace zanvio::app {
 
+namespace {
+
+// Whether the other end of a connected local socket runs as this user.
+bool peerIsThisUser(qintptr descriptor) {
+    ucred peer{};
+    socklen_t size = sizeof(peer);
+    return descriptor >= 0 &&
+           ::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           peer.uid == ::getuid();
+}
+
+}  // namespace
+
 SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {
+    // In the user's own runtime folder, where no other user can listen first.
+    const auto folder = OperatingSystem::runtimeDirectory();
+    if (!folder) {
+        return;
+    }
     const QByteArray home = QByteArray::fromStdString(OperatingSystem::environment().home.string());
     const QByteArray digest = QCryptographicHash::hash(home, QCryptographicHash::Sha1).toHex().left(12);
-    name_ = QStringLiteral("zanvio-app-%1-%2").arg(getuid()).arg(QString::fromLatin1(digest));
+    name_ = QString::fromStdString((*folder / ("zanvio-app-" + digest.toStdString())).string());
 }
 
 bool SingleInstance::handOver(const QString& request) {
+    if (name_.isEmpty()) {
+        return false;
+    }
     QLocalSocket socket;
     socket.connectToServer(name_);
-    if (!socket.waitForConnected(500)) {
+    if (!socket.waitForConnected(500) || !peerIsThisUser(socket.socketDescriptor())) {
         return false;
     }
     socket.write(request.toUtf8() + '\n');
@@ -29,12 +51,20 @@ bool SingleInstance::handOver(const QString& request) {
 }
 
 void SingleInstance::listen(std::function<void(const QString&)> handler) {
+    if (name_.isEmpty()) {
+        return;
+    }
     // A name left by a crashed instance would block listening.
     QLocalServer::removeServer(name_);
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     server_.listen(name_);
     connect(&server_, &QLocalServer::newConnection, this, [this, handler = std::move(handler)] {
         while (QLocalSocket* socket = server_.nextPendingConnection()) {
+            if (!peerIsThisUser(socket->socketDescriptor())) {
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
             connect(socket, &QLocalSocket::readyRead, socket, [socket, handler] {
                 while (socket->canReadLine()) {
                     // Only the first line counts; requests are short words.

@@ -44,19 +44,16 @@ void writeFileAtomically(const std::filesystem::path& path, std::span<const uint
     }
 }
 
-namespace {
-
-// Gives temporary the name target unless something already has it.
-bool claimName(const std::string& temporary, const std::filesystem::path& target) {
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+bool moveUnlessTaken(const std::filesystem::path& file, const std::filesystem::path& target) {
+    if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
         return true;
     }
     if (errno == EEXIST) {
         return false;
     }
     // Folders that cannot rename without replacing: a hard link fails just the same on a taken name.
-    if (::link(temporary.c_str(), target.c_str()) == 0) {
-        ::unlink(temporary.c_str());
+    if (::link(file.c_str(), target.c_str()) == 0) {
+        ::unlink(file.c_str());
         return true;
     }
     if (errno == EEXIST) {
@@ -64,8 +61,6 @@ bool claimName(const std::string& temporary, const std::filesystem::path& target
     }
     throw FileWriteError("cannot save into " + target.parent_path().string() + ": " + std::strerror(errno));
 }
-
-}  // namespace
 
 std::filesystem::path copyFileUnderFreshName(const std::filesystem::path& source, const std::filesystem::path& folder,
                                              const std::filesystem::path& name) {
@@ -103,7 +98,7 @@ std::filesystem::path copyFileUnderFreshName(const std::filesystem::path& source
         const fs::path target =
             folder / (number == 1 ? stem + extension : stem + " " + std::to_string(number) + extension);
         try {
-            if (claimName(temporary, target)) {
+            if (moveUnlessTaken(temporary, target)) {
                 return target;
             }
         } catch (...) {

@@ -40,9 +40,10 @@ void logLine(std::string_view line) {
         currentSink()(line);
         return;
     }
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    // Standard error: standard output carries what a command answers.
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
 }
 
 void logFormat(const char* format, ...) {

@@ -17,7 +17,7 @@ void logFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Formats like snprintf into a std::string.
 std::string formatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Redirects log lines (tests capture them). Returns the previous sink; an empty sink means stdout.
+// Redirects log lines (tests capture them). Returns the previous sink; an empty sink means stderr.
 using LogSink = std::function<void(std::string_view)>;
 LogSink setLogSink(LogSink sink);
 

@@ -1,11 +1,14 @@
 #include "base/os.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <system_error>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -108,19 +111,34 @@ std::string shellValue(std::string_view text) {
     return std::string(text.substr(0, end));
 }
 
-std::optional<fs::path> homeFolder(const char* name, fs::perms permissions) {
+// Makes a folder private to the user unless it exists; an existing folder (or a link to one) is
+// left as the user set it.
+bool ensurePrivateFolder(const fs::path& folder) {
+    if (::mkdir(folder.c_str(), 0700) == 0) {
+        return true;
+    }
+    std::error_code error;
+    return errno == EEXIST && fs::is_directory(folder, error);
+}
+
+std::optional<fs::path> homeFolder(const char* name) {
     const fs::path home = OperatingSystem::environment().home;
     if (home.empty()) {
         return std::nullopt;
     }
-    const fs::path folder = home / name;
     std::error_code error;
-    fs::create_directories(folder, error);
-    if (error || !fs::is_directory(folder, error)) {
+    if (home.has_parent_path() && home.parent_path() != home) {
+        fs::create_directories(home.parent_path(), error);
+    }
+    const fs::path folder = home / name;
+    if (!ensurePrivateFolder(home) || !ensurePrivateFolder(folder)) {
         return std::nullopt;
     }
-    fs::permissions(folder, permissions, fs::perm_options::replace, error);
     return folder;
+}
+
+std::string errorText(int number) {
+    return std::error_code(number, std::generic_category()).message();
 }
 
 }  // namespace
@@ -193,21 +211,99 @@ fs::path OperatingSystem::userDirsVideosFolder(std::string_view userDirs, const 
 }
 
 std::optional<fs::path> OperatingSystem::documentsDirectory() {
-    return homeFolder("Documents", fs::perms::owner_all | fs::perms::group_read |
-                                                              fs::perms::group_exec | fs::perms::others_read |
-                                                              fs::perms::others_exec);
+    return homeFolder("Documents");
 }
 
 std::optional<fs::path> OperatingSystem::preferencesDirectory() {
-    return homeFolder("Preferences", fs::perms::owner_all);
+    return homeFolder("Preferences");
 }
 
 std::optional<fs::path> OperatingSystem::temporaryDirectory() {
-    return homeFolder("tmp", fs::perms::owner_all);
+    return homeFolder("tmp");
 }
 
 std::optional<fs::path> OperatingSystem::logsDirectory() {
-    return homeFolder("Logs", fs::perms::owner_all);
+    return homeFolder("Logs");
+}
+
+std::optional<fs::path> OperatingSystem::runtimeDirectory() {
+    // Only a folder of the user's own that nobody else may enter: anyone able to write into it
+    // could stand in for us there.
+    if (const fs::path runtime = variable("XDG_RUNTIME_DIR"); runtime.is_absolute()) {
+        struct stat status {};
+        if (::lstat(runtime.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() &&
+            (status.st_mode & 077) == 0) {
+            return runtime;
+        }
+    }
+    return temporaryDirectory();
+}
+
+std::optional<std::string> OperatingSystem::folderWriteProblem(const fs::path& folder) {
+    int failure = environment().folderWriteError;
+    if (failure == 0) {
+        std::string probe = (folder / ".write-check-XXXXXX").string();
+        const int descriptor = ::mkstemp(probe.data());
+        if (descriptor < 0) {
+            failure = errno;
+        } else {
+            if (::write(descriptor, "z", 1) != 1) {
+                failure = errno;
+            }
+            ::close(descriptor);
+            ::unlink(probe.c_str());
+        }
+    }
+    if (failure == 0) {
+        return std::nullopt;
+    }
+    return "cannot write " + folder.string() + ": " + errorText(failure);
+}
+
+std::optional<std::string> OperatingSystem::readRegularFile(const fs::path& path, size_t maxBytes, std::string* whyNot) {
+    const auto refuse = [&](const std::string& reason) -> std::optional<std::string> {
+        if (whyNot) {
+            *whyNot = reason;
+        }
+        return std::nullopt;
+    };
+    // Non-blocking, so that opening a named pipe returns at once instead of waiting for a writer.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0) {
+        return refuse(errorText(errno));
+    }
+    struct stat status {};
+    std::string bytes;
+    std::string problem;
+    if (::fstat(descriptor, &status) != 0) {
+        problem = errorText(errno);
+    } else if (!S_ISREG(status.st_mode)) {
+        problem = "not a regular file";
+    } else if (static_cast<uint64_t>(status.st_size) > maxBytes) {
+        problem = "larger than " + std::to_string(maxBytes) + " bytes";
+    } else {
+        bytes.resize(static_cast<size_t>(status.st_size));
+        size_t filled = 0;
+        while (filled < bytes.size()) {
+            const ssize_t count = ::read(descriptor, bytes.data() + filled, bytes.size() - filled);
+            if (count < 0 && errno == EINTR) {
+                continue;
+            }
+            if (count < 0) {
+                problem = errorText(errno);
+            }
+            if (count <= 0) {
+                break;
+            }
+            filled += static_cast<size_t>(count);
+        }
+        bytes.resize(filled);  // a file that shrank meanwhile is read as it now is
+    }
+    ::close(descriptor);
+    if (!problem.empty()) {
+        return refuse(problem);
+    }
+    return bytes;
 }
 
 ScopedOsEnvironment::ScopedOsEnvironment(OsEnvironment environment) {

@@ -14,6 +14,9 @@ struct OsEnvironment {
     std::string machineIdentifier;    // hardware machine identifier
     int coreCount = 1;                // hardware core count
     std::filesystem::path videos{};   // the user's videos folder; empty when there is none
+    // An errno every folder write check answers with instead of the disk (tests: a full disk, a
+    // read-only folder, which a test running as root cannot make); 0 asks the disk.
+    int folderWriteError = 0;
 };
 
 class OperatingSystem {
@@ -34,12 +37,23 @@ public:
     // text names none or names the home folder itself (the desktop's way of turning it off).
     static std::filesystem::path userDirsVideosFolder(std::string_view userDirs, const std::filesystem::path& home);
 
-    // The folders below the Zanvio home, created on first use (temporary with mode 0700).
-    // Empty when the folder cannot be created.
+    // The folders below the Zanvio home, created private (mode 0700) with the home on first use;
+    // an existing folder keeps its mode. Empty when the folder cannot be created.
     static std::optional<std::filesystem::path> documentsDirectory();
     static std::optional<std::filesystem::path> preferencesDirectory();
     static std::optional<std::filesystem::path> temporaryDirectory();
     static std::optional<std::filesystem::path> logsDirectory();
+    // The user's private runtime folder (XDG_RUNTIME_DIR when it is the user's own, else our tmp/).
+    static std::optional<std::filesystem::path> runtimeDirectory();
+
+    // Why a file cannot be made in the folder ("cannot write FOLDER: reason"), or nothing when it can.
+    static std::optional<std::string> folderWriteProblem(const std::filesystem::path& folder);
+
+    // The bytes of a regular file of at most maxBytes; nothing, with the reason in whyNot, for a
+    // missing or unreadable file, a larger one, or anything not a regular file (a named pipe or a
+    // device is never waited on).
+    static std::optional<std::string> readRegularFile(const std::filesystem::path& path, size_t maxBytes,
+                                                      std::string* whyNot = nullptr);
 };
 
 // Sets an environment for the lifetime of the object (tests).

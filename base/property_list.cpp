@@ -5,9 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <limits>
+
+#include "base/os.h"
+#include "base/plist_precheck.h"
 
 namespace zanvio {
 
@@ -122,7 +122,7 @@ void PropertyList::Deleter::operator()(void* node) const {
 }
 
 std::optional<PropertyList> PropertyList::parse(std::string_view bytes) {
-    if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max()) {
+    if (bytes.empty() || bytes.size() > kMaximumBytes || !safeForPlistParser(bytes)) {
         return std::nullopt;
     }
     plist_t root = nullptr;
@@ -135,13 +135,16 @@ std::optional<PropertyList> PropertyList::parse(std::string_view bytes) {
     return list;
 }
 
-std::optional<PropertyList> PropertyList::fromFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+std::optional<PropertyList> PropertyList::fromFile(const std::filesystem::path& path, std::string* whyNot) {
+    const auto bytes = OperatingSystem::readRegularFile(path, kMaximumBytes, whyNot);
+    if (!bytes) {
         return std::nullopt;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return parse(bytes);
+    auto list = parse(*bytes);
+    if (!list && whyNot) {
+        *whyNot = "not a property list, or nested too deeply";
+    }
+    return list;
 }
 
 }  // namespace zanvio

@@ -40,10 +40,15 @@ private:
 // An owned property list parsed from XML or binary form.
 class PropertyList {
 public:
-    // Nothing when the bytes are not a property list.
+    // Larger lists are refused unread: ours are a few kilobytes.
+    static constexpr size_t kMaximumBytes = 4 * 1024 * 1024;
+
+    // Nothing when the bytes are not a property list, or nest deeper than any of ours does.
     static std::optional<PropertyList> parse(std::string_view bytes);
-    // Nothing when the file is missing, unreadable or not a property list.
-    static std::optional<PropertyList> fromFile(const std::filesystem::path& path);
+    // Nothing when the file is missing, unreadable, not a regular file, too large, or not a
+    // property list.
+    // The reason goes to whyNot when given.
+    static std::optional<PropertyList> fromFile(const std::filesystem::path& path, std::string* whyNot = nullptr);
 
     PlistNode root() const { return PlistNode(root_.get()); }
 

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "audio/audio_session.h"
+#include "base/file_lock.h"
 #include "base/log.h"
 #include "base/main_queue.h"
 #include "base/os.h"
@@ -67,8 +68,25 @@ void RecordingController::toggleRecording() {
 }
 
 void RecordingController::stopBeforeRecording(const std::string& logText) {
-    logLine(logText);
-    setSideControlsEnabled(true);
+    videoRecording_.reset();
+    returnToIdle(logText);
+}
+
+std::optional<std::string> RecordingController::prepareMaking(const fs::path& temporary) {
+    makingLock_ = FileLock::acquire(temporary / kMakingLockFileName, kMakingLockWaitSeconds);
+    if (!makingLock_) {
+        return "another recording is being made";
+    }
+    const auto documents = OperatingSystem::documentsDirectory();
+    if (!documents) {
+        return "cannot create the folder " + (OperatingSystem::environment().home / "Documents").string();
+    }
+    for (const fs::path& folder : {*documents, temporary}) {
+        if (auto problem = OperatingSystem::folderWriteProblem(folder)) {
+            return problem;
+        }
+    }
+    return std::nullopt;
 }
 
 void RecordingController::beginRecording() {
@@ -76,7 +94,12 @@ void RecordingController::beginRecording() {
     setSideControlsEnabled(false);
     pipeline_->releaseCustomVideoCamera();
     if (!temporary) {
-        stopBeforeRecording("Error preparing for recording: no temporary directory");
+        stopBeforeRecording("Error preparing for recording: cannot create the folder " +
+                            (OperatingSystem::environment().home / "tmp").string());
+        return;
+    }
+    if (const auto problem = prepareMaking(*temporary)) {
+        stopBeforeRecording("Error preparing for recording: " + *problem);
         return;
     }
     const fs::path target = *temporary / kRecordingFileName;
@@ -161,8 +184,9 @@ void RecordingController::endRecording() {
         return;
     }
     const fs::path recording = *temporary / kRecordingFileName;
-    // The next free second: a movie finished in the same second never replaces another.
-    const fs::path output = finishedMovieLocation(*documents, static_cast<int64_t>(std::time(nullptr)));
+    // Composed under a hidden name, then given its own name once it is whole.
+    const fs::path output = *documents / kUnclaimedMovieFileName;
+    stoppedAt_ = static_cast<int64_t>(std::time(nullptr));
     if (!videoRecording_) {
         returnToIdle("The movie cannot be made: nothing was recording");
         return;
@@ -289,6 +313,11 @@ void RecordingController::composeMovie(const std::shared_ptr<const MediaAsset>& 
         returnToIdle("The movie cannot be made: no documents directory");
         return;
     }
+    std::error_code error;
+    if (fs::exists(output, error) && !fs::remove(output, error)) {
+        returnToIdle("The movie cannot be made: " + error.message());
+        return;
+    }
     FinishedMovieInputs inputs;
     inputs.recording = recording;
     inputs.voice = *documents / VoiceChanger::kOutputFileName;
@@ -326,7 +355,7 @@ void RecordingController::handleMovieExport(const std::shared_ptr<ExportSession>
             break;
         case ExportStatus::completed:
             logLine("🚀🚀🚀 AssetExport: Success");
-            MainQueue::shared().async(weak, [output](RecordingController& controller) { controller.showResult(output); });
+            MainQueue::shared().async(weak, [output](RecordingController& controller) { controller.claimMovie(output); });
             break;
         case ExportStatus::failed:
             failureEnding();
@@ -342,6 +371,15 @@ void RecordingController::handleMovieExport(const std::shared_ptr<ExportSession>
             failureEnding();
             logLine("assetExport: unknown");
             break;
+    }
+}
+
+void RecordingController::claimMovie(const fs::path& output) {
+    try {
+        showResult(claimFinishedMovie(output, output.parent_path(), stoppedAt_));
+    } catch (const std::exception& error) {
+        failureEnding();
+        logLine(std::string("The movie cannot be made: ") + error.what());
     }
 }
 
@@ -370,6 +408,7 @@ void RecordingController::returnToIdle(const std::string& reason) {
 }
 
 void RecordingController::finishMaking(std::optional<fs::path> movie) {
+    makingLock_.reset();
     if (makingFinished_) {
         makingFinished_(std::move(movie));
     }

@@ -12,6 +12,7 @@
 namespace zanvio {
 
 class CapturePipeline;
+class FileLock;
 class ExportSession;
 class MainQueue;
 class MediaAsset;
@@ -55,9 +56,21 @@ public:
 
     static constexpr const char* kRecordingFileName = "zanvio_temp.mov";
     static constexpr const char* kRecordedSoundFileName = "zanvio_audio_temp.m4a";
+    // Held from the record press to the end of the making, by the app and the program alike: one
+    // making at a time uses the scratch files of a user folder.
+    static constexpr const char* kMakingLockFileName = "making.lock";
+    static constexpr double kMakingLockWaitSeconds = 2.0;
+    // The finished movie before it has its own name, beside the library.
+    static constexpr const char* kUnclaimedMovieFileName = ".unclaimed_Zanvio.mp4";
 
 private:
+    // Ends a making before the recording starts.
     void stopBeforeRecording(const std::string& logText);
+    // Takes the making lock and checks that the folders can be written; why not, when the making
+    // cannot start.
+    std::optional<std::string> prepareMaking(const std::filesystem::path& temporary);
+    // Gives the composed movie its name in the library, then shows it.
+    void claimMovie(const std::filesystem::path& output);
     void startWriter();
     void tick();
     void writerFinished(const std::optional<std::string>& error, const std::filesystem::path& recording,
@@ -77,6 +90,8 @@ private:
     std::shared_ptr<MovieWriter> videoRecording_;
     int recordingSeconds_ = 0;
     std::shared_ptr<RepeatingTimer> recordingTimer_;
+    std::unique_ptr<FileLock> makingLock_;
+    int64_t stoppedAt_ = 0;
 };
 
 }  // namespace zanvio

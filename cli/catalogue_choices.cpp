@@ -1,8 +1,27 @@
 #include "cli/catalogue_choices.h"
 
+#include <filesystem>
+#include <stdexcept>
+
+#include "base/os.h"
+#include "effects/effect_recipes.h"
+#include "effects/effects_manager.h"
 #include "effects/registered_classes.h"
 
 namespace zanvio::cli {
+
+void requireRecipeAssets(const FilterWrapper& filter, bool useThumbGraphics) {
+    const EffectRecipe* recipe = recipeForFilter(filter.Id);
+    if (!recipe) {
+        return;
+    }
+    for (const std::string& name : recipe->assetNames(useThumbGraphics)) {
+        if (!std::filesystem::is_regular_file(EffectsManager::resourcePath(name))) {
+            throw std::runtime_error("colour filter " + std::to_string(filter.Id) + " needs '" + name +
+                                     "', which is missing from " + OperatingSystem::resourcesDirectory().string());
+        }
+    }
+}
 
 EffectSelection chosenSelection(const SelectionLists& lists, const std::string& distortionClass, int64_t filterId,
                                 const std::string& voiceName) {

@@ -20,4 +20,8 @@ EffectSelection chosenSelection(const SelectionLists& lists, const std::string& 
 constexpr int64_t kLowestFilterNumber = std::numeric_limits<int64_t>::lowest();
 constexpr int64_t kHighestFilterNumber = std::numeric_limits<int64_t>::max();
 
+// Throws when a bundle file the colour filter opens is missing, naming it: checked before any
+// work, so a making does not record a whole take first.
+void requireRecipeAssets(const FilterWrapper& filter, bool useThumbGraphics);
+
 }  // namespace zanvio::cli

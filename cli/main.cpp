@@ -1,10 +1,13 @@
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "effects/effects_manager.h"
+#include "library/stale_files.h"
 #include "media/media_error.h"
 
 namespace {
@@ -35,17 +38,18 @@ constexpr const char* kUsage =
 struct Command {
     const char* name;
     int (*run)(const std::vector<std::string>&);
+    bool readsCatalogue;
 };
 
 constexpr Command kCommands[] = {
-    {"still", zanvio::cli::runStill},
-    {"effects", zanvio::cli::runEffects},
-    {"sheet", zanvio::cli::runSheet},
-    {"voice", zanvio::cli::runVoice},
-    {"voices", zanvio::cli::runVoices},
-    {"make", zanvio::cli::runMake},
-    {"clip", zanvio::cli::runClip},
-    {"library", zanvio::cli::runLibrary},
+    {"still", zanvio::cli::runStill, true},
+    {"effects", zanvio::cli::runEffects, true},
+    {"sheet", zanvio::cli::runSheet, true},
+    {"voice", zanvio::cli::runVoice, true},
+    {"voices", zanvio::cli::runVoices, true},
+    {"make", zanvio::cli::runMake, true},
+    {"clip", zanvio::cli::runClip, true},
+    {"library", zanvio::cli::runLibrary, false},
 };
 
 }  // namespace
@@ -63,6 +67,13 @@ int main(int argc, char** argv) {
             continue;
         }
         try {
+            zanvio::removeStaleTemporaryFiles();
+            // An unreadable catalogue would look like one offering nothing: say so instead.
+            if (command.readsCatalogue) {
+                if (const auto& error = zanvio::EffectsManager::instance().loadError()) {
+                    throw std::runtime_error(*error);
+                }
+            }
             return command.run(words);
         } catch (const zanvio::cli::UsageError& error) {
             std::fprintf(stderr, "zanvio %s: %s\n", name.c_str(), error.what());

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <functional>
 
 #include "base/main_queue.h"
 #include "camera/camera_device.h"
@@ -23,6 +24,7 @@ int runMake(const std::vector<std::string>& words) {
     const EffectSelection selection =
         chosenSelection(lists, arguments.value("--distortion").value_or("NormalEffect"),
                         arguments.number("--filter", kLowestFilterNumber, kHighestFilterNumber).value_or(0), arguments.value("--voice").value_or("Normal"));
+    requireRecipeAssets(*selection.selectedPhotoEffect->effect, false);
     const std::string camera = arguments.value("--camera").value_or("demo");
     try {
         CameraDevice::open(camera);  // checked now, so a missing device is one clear line
@@ -48,17 +50,31 @@ int runMake(const std::vector<std::string>& words) {
         loop->async([&] { pipeline->btnFlipCameraActionHandle(); });
     }
     loop->async([&] { pipeline->setCaptureActive(true); });
-    // Give the camera a moment to deliver, record for the asked time, then press stop.
-    loop->asyncAfter(0.5, [&] { recorder->btnRecordActionHandle(); });
+    // Give the camera a moment to deliver, record for the asked time, then press stop. A making
+    // that ended early (it could not start) takes no more presses.
+    loop->asyncAfter(0.5, [&] {
+        if (!finished) {
+            recorder->btnRecordActionHandle();
+        }
+    });
     CameraSource::Statistics frames;
     int64_t skipped = 0;
-    loop->asyncAfter(0.5 + 0.5 + seconds, [&] {
+    // On a slow start the stop button is not yet accepted at the asked time: press once it is.
+    std::function<void()> pressStop = [&] {
+        if (finished) {
+            return;
+        }
+        if (!recorder->isRecordingAllowed()) {
+            loop->asyncAfter(0.1, pressStop);
+            return;
+        }
         if (const auto& source = pipeline->gpuVideoCamera()) {
             frames = source->statistics();
             skipped = source->device().skippedFrames();
         }
         recorder->btnRecordActionHandle();
-    });
+    };
+    loop->asyncAfter(0.5 + 0.5 + seconds, pressStop);
     const bool done = loop->runUntil([&] { return finished; }, seconds + 180.0);
 
     // Let the chain go before the last line, so the path is printed last.

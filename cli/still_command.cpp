@@ -40,19 +40,6 @@ std::shared_ptr<Distortion> catalogueDistortion(const std::string& className) {
     return distortion;
 }
 
-void requireRecipeAssets(const FilterWrapper& filter, bool useThumbGraphics) {
-    const EffectRecipe* recipe = recipeForFilter(filter.Id);
-    if (!recipe) {
-        return;
-    }
-    for (const std::string& name : recipe->assetNames(useThumbGraphics)) {
-        if (!std::filesystem::is_regular_file(EffectsManager::resourcePath(name))) {
-            throw std::runtime_error("colour filter " + std::to_string(filter.Id) + " needs '" + name +
-                                     "', which is missing from " + OperatingSystem::resourcesDirectory().string());
-        }
-    }
-}
-
 }  // namespace
 
 int runStill(const std::vector<std::string>& words) {

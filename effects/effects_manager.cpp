@@ -93,8 +93,11 @@ EffectsManager& EffectsManager::instance() {
 }
 
 EffectsManager::EffectsManager(const std::filesystem::path& catalogueFile) {
-    const auto list = PropertyList::fromFile(catalogueFile);
-    if (!list) {
+    std::string whyNot;
+    const auto list = PropertyList::fromFile(catalogueFile, &whyNot);
+    if (!list || !list->root().isDictionary()) {
+        loadError_ = "the catalogue file " + catalogueFile.string() + " could not be read (" +
+                     (list ? std::string("not a catalogue") : whyNot) + ")";
         return;
     }
     const PlistNode root = list->root();

@@ -20,8 +20,11 @@ public:
     // The shared catalogue, loaded from the bundle on first call (thread-safe).
     static EffectsManager& instance();
 
-    // Loads a catalogue file; a missing or malformed file gives empty lists.
+    // Loads a catalogue file; a missing or malformed file gives empty lists and a load error.
     explicit EffectsManager(const std::filesystem::path& catalogueFile);
+
+    // Why the catalogue file could not be read, naming it; nothing when it was.
+    const std::optional<std::string>& loadError() const { return loadError_; }
 
     const std::vector<std::shared_ptr<Distortion>>& distortions() const { return distortions_; }
     const std::vector<std::shared_ptr<FilterWrapper>>& filters() const { return filters_; }
@@ -82,6 +85,7 @@ private:
     std::vector<std::shared_ptr<Distortion>> distortions_;
     std::vector<std::shared_ptr<FilterWrapper>> filters_;
     std::vector<std::shared_ptr<AudioEffect>> audioEffects_;
+    std::optional<std::string> loadError_;
 };
 
 }  // namespace zanvio

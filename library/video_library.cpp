@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "base/atomic_file.h"
 #include "base/log.h"
 #include "base/os.h"
 #include "media/movie_decoder.h"
@@ -27,10 +28,15 @@ std::optional<int64_t> leadingNumber(const std::string& name) {
     return value;
 }
 
+// The names of the regular files in the folder: a named pipe or a device is never opened, since
+// opening one can wait for ever.
 std::optional<std::vector<std::string>> listNames(const fs::path& folder, std::error_code& error) {
     std::vector<std::string> names;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-        names.push_back(entry->path().filename().string());
+        std::error_code kind;
+        if (entry->is_regular_file(kind)) {
+            names.push_back(entry->path().filename().string());
+        }
     }
     if (error) {
         return std::nullopt;
@@ -129,11 +135,10 @@ bool deleteVideoFile(const fs::path& video) {
     return true;
 }
 
-fs::path finishedMovieLocation(const fs::path& documents, int64_t secondsSince1970) {
+fs::path claimFinishedMovie(const fs::path& movie, const fs::path& documents, int64_t secondsSince1970) {
     for (int64_t seconds = secondsSince1970;; ++seconds) {
         fs::path candidate = documents / (std::to_string(seconds) + "_Zanvio.mp4");
-        std::error_code error;
-        if (!fs::exists(candidate, error)) {
+        if (moveUnlessTaken(movie, candidate)) {
             return candidate;
         }
     }

@@ -21,7 +21,7 @@ struct VideoLibraryListing {
     std::vector<std::string> arrPhotoNamePrankletApp;    // their full paths as text
 };
 
-// Lists the documents directory: every file a picture can be taken from, newest first.
+// Lists the documents directory: every regular file a picture can be taken from, newest first.
 VideoLibraryListing loadVideoLibrary();
 
 // The picture of a video at 1/600 s; nothing (and a log line) when there is none.
@@ -35,8 +35,10 @@ bool deleteVideoFile(const std::filesystem::path& video);
 // other names after them, by name. Hidden names (a leading dot) are dropped.
 std::vector<std::string> sortedLibraryNames(std::vector<std::string> names);
 
-// Where a movie finished at a time goes: "<seconds>_Zanvio.mp4" in the folder, taking the next
-// free second when a movie of that second is already there, so no finished movie is replaced.
-std::filesystem::path finishedMovieLocation(const std::filesystem::path& documents, int64_t secondsSince1970);
+// Moves a movie finished at a time to "<seconds>_Zanvio.mp4" in the folder (which holds it), taking
+// the next free second when that name is taken, even by a file appearing meanwhile: no file is
+// ever replaced. Returns the movie's new path; throws FileWriteError when it cannot be moved.
+std::filesystem::path claimFinishedMovie(const std::filesystem::path& movie, const std::filesystem::path& documents,
+                                         int64_t secondsSince1970);
 
 }  // namespace zanvio

@@ -185,11 +185,12 @@ public:
 private:
     void encodeFrame(int frames) {
         ffmpeg::check(av_frame_make_writable(frame_.get()), "cannot reuse a sound frame");
-        const int read = av_audio_fifo_read(pending_.get(), reinterpret_cast<void**>(staging_->data), frames);
+        // The plane arrays beyond the first eight channels live in extended_data only.
+        const int read = av_audio_fifo_read(pending_.get(), reinterpret_cast<void**>(staging_->extended_data), frames);
         // Encoders without short last frames get the rest padded with silence.
         const int encoded = shortLastFrame_ ? read : frameSize_;
-        ffmpeg::check(swr_convert(converter_.get(), frame_->data, encoded,
-                                  const_cast<const uint8_t**>(staging_->data), read),
+        ffmpeg::check(swr_convert(converter_.get(), frame_->extended_data, encoded,
+                                  const_cast<const uint8_t**>(staging_->extended_data), read),
                       "cannot convert sound");
         frame_->nb_samples = encoded;
         frame_->pts = samplesEncoded_;

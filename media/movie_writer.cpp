@@ -1,5 +1,7 @@
 #include "media/movie_writer.h"
 
+#include <cmath>
+
 #include "gpu/processing_queue.h"
 #include "gpu/shader_filter.h"
 #include "media/ffmpeg.h"
@@ -30,41 +32,65 @@ private:
     FramebufferPtr input_;
 };
 
-// The file being encoded: created with the first frame, so the sound format is known by then.
+// The file being encoded: created with the first frame, or, when sound is expected, once the
+// sound's format is known, so the file has its sound track from the start. Sound is placed by its
+// time against the first frame's, so it stays in step whichever came first.
 class MovieWriter::Encoding {
 public:
+    // How long pictures wait for the first sound before the file starts without a sound track.
+    static constexpr double kSoundWaitSeconds = 1.0;
+
     Encoding(const std::filesystem::path& location, ImageSize size) : location_(location), size_(size) {}
 
-    void addVideo(const VideoFrame& frame) {
+    void addVideo(VideoFrame frame, bool soundExpected) {
         if (!encoder_) {
-            start_ = frame.time.seconds();
-            VideoTrackSettings video{size_.width, size_.height};
-            video.preset = "veryfast";
-            video.quality = 20;
-            std::optional<AudioTrackSettings> audio;
-            if (soundFormat_) {
-                audio = AudioTrackSettings{soundFormat_->sampleRate, soundFormat_->channels, 128000};
+            held_.push_back(std::move(frame));
+            const double waited = held_.back().time.seconds() - held_.front().time.seconds();
+            if (!soundExpected || soundFormat_ || waited >= kSoundWaitSeconds) {
+                open();
             }
-            encoder_ = std::make_unique<MediaEncoder>(location_, video, audio);
-            hasAudio_ = audio.has_value();
+            return;
         }
-        if (encoder_->writeVideoFrame(frame.picture, MediaTime::fromSeconds(frame.time.seconds() - start_, 600))) {
-            ++frames_;
-        }
+        write(frame);
     }
 
     void addSound(const Sound& sound) {
         if (!soundFormat_) {
-            soundFormat_ = sound;
+            soundFormat_ = SoundFormat{sound.sampleRate, sound.channels};
+        }
+        if (!encoder_ && !held_.empty()) {
+            open();
         }
         // Sound before the first frame, or in another format than the track's, is not recorded.
-        if (encoder_ && hasAudio_ && sound.sampleRate == soundFormat_->sampleRate &&
-            sound.channels == soundFormat_->channels) {
-            encoder_->writeAudio(sound.samples);
+        if (!encoder_ || !hasAudio_ || sound.sampleRate != soundFormat_->sampleRate ||
+            sound.channels != soundFormat_->channels) {
+            return;
         }
+        std::span<const float> samples(sound.samples);
+        if (!soundStarted_) {
+            // The first sound is lined up with the first picture: silence before a late one,
+            // the part before the picture cut from an early one.
+            auto offset = static_cast<int64_t>(std::llround((sound.time.seconds() - start_) * sound.sampleRate));
+            if (std::abs(offset) > static_cast<int64_t>(kSoundWaitSeconds * sound.sampleRate)) {
+                offset = 0;  // stamped on a clock of its own: start it with the picture
+            }
+            const auto channels = static_cast<size_t>(sound.channels);
+            if (offset > 0) {
+                encoder_->writeAudio(std::vector<float>(static_cast<size_t>(offset) * channels, 0.0f));
+            } else if (static_cast<size_t>(-offset) * channels >= samples.size()) {
+                return;
+            } else {
+                samples = samples.subspan(static_cast<size_t>(-offset) * channels);
+            }
+            soundStarted_ = true;
+        }
+        encoder_->writeAudio(samples);
     }
 
     std::optional<std::string> finish() {
+        if (!encoder_ && !held_.empty()) {
+            open();
+        }
         if (!encoder_) {
             return "no frame was recorded";
         }
@@ -75,14 +101,58 @@ public:
     int64_t frames() const { return frames_; }
 
 private:
+    struct SoundFormat {
+        int sampleRate;
+        int channels;
+    };
+
+    void open() {
+        start_ = held_.front().time.seconds();
+        VideoTrackSettings video{size_.width, size_.height};
+        video.preset = "veryfast";
+        video.quality = 20;
+        std::optional<AudioTrackSettings> audio;
+        if (soundFormat_) {
+            audio = AudioTrackSettings{soundFormat_->sampleRate, soundFormat_->channels, 128000};
+        }
+        encoder_ = std::make_unique<MediaEncoder>(location_, video, audio);
+        hasAudio_ = audio.has_value();
+        for (const VideoFrame& frame : held_) {
+            write(frame);
+        }
+        held_.clear();
+    }
+
+    void write(const VideoFrame& frame) {
+        if (encoder_->writeVideoFrame(frame.picture, MediaTime::fromSeconds(frame.time.seconds() - start_, 600))) {
+            ++frames_;
+        }
+    }
+
     std::filesystem::path location_;
     ImageSize size_;
     std::unique_ptr<MediaEncoder> encoder_;
-    std::optional<Sound> soundFormat_;
+    std::vector<VideoFrame> held_;
+    std::optional<SoundFormat> soundFormat_;
     bool hasAudio_ = false;
+    bool soundStarted_ = false;
     double start_ = 0.0;
     int64_t frames_ = 0;
 };
+
+namespace {
+
+// The failure of a step, as text: its own answer, or what it threw.
+template <class Step>
+std::optional<std::string> attempt(Step&& step) {
+    try {
+        return step();
+    } catch (const std::exception& error) {
+        return std::string(error.what());
+    }
+}
+
+}  // namespace
 
 ImageSize MovieWriter::encodableSize(ImageSize size) {
     return {size.width + (size.width & 1), size.height + (size.height & 1)};
@@ -132,11 +202,11 @@ int64_t MovieWriter::framesWritten() const {
     return framesWritten_;
 }
 
-void MovieWriter::processAudio(std::span<const float> interleaved, int sampleRate, int channels, MediaTime /*time*/) {
+void MovieWriter::processAudio(std::span<const float> interleaved, int sampleRate, int channels, MediaTime time) {
     if (!isRecording()) {
         return;
     }
-    post(Sound{std::vector<float>(interleaved.begin(), interleaved.end()), sampleRate, channels});
+    post(Sound{std::vector<float>(interleaved.begin(), interleaved.end()), sampleRate, channels, time});
 }
 
 void MovieWriter::setInputSize(ImageSize size, int index) {
@@ -187,27 +257,27 @@ void MovieWriter::encodeLoop() {
             work = std::move(work_.front());
             work_.pop_front();
         }
-        try {
-            if (auto* frame = std::get_if<VideoFrame>(&work)) {
-                if (!failure) {
-                    encoding.addVideo(*frame);
-                    std::lock_guard lock(mutex_);
-                    framesWritten_ = encoding.frames();
-                }
-            } else if (auto* sound = std::get_if<Sound>(&work)) {
-                if (!failure) {
-                    encoding.addSound(*sound);
-                }
-            } else if (auto* finish = std::get_if<Finish>(&work)) {
-                if (!failure) {
-                    failure = encoding.finish();
-                }
-                finish->completion(failure);
-                return;
+        if (auto* finish = std::get_if<Finish>(&work)) {
+            // Whatever the finish throws, the one waiting for the movie is told.
+            if (!failure) {
+                failure = attempt([&] { return encoding.finish(); });
             }
-        } catch (const std::exception& error) {
-            failure = error.what();
+            finish->completion(failure);
+            return;
         }
+        if (failure) {
+            continue;
+        }
+        failure = attempt([&]() -> std::optional<std::string> {
+            if (auto* frame = std::get_if<VideoFrame>(&work)) {
+                encoding.addVideo(std::move(*frame), passthroughAudio_);
+                std::lock_guard lock(mutex_);
+                framesWritten_ = encoding.frames();
+            } else if (auto* sound = std::get_if<Sound>(&work)) {
+                encoding.addSound(*sound);
+            }
+            return std::nullopt;
+        });
     }
 }
 

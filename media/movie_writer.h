@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -33,6 +34,9 @@ public:
     const std::filesystem::path& location() const { return location_; }
     ImageSize size() const { return size_; }
 
+    // Sound is coming (a camera routes its microphone here): the file waits for the sound's
+    // format, holding the first pictures for up to a second, so it has its sound track from the
+    // start whichever arrives first.
     void setShouldPassthroughAudio(bool passthrough) { passthroughAudio_ = passthrough; }
     bool shouldPassthroughAudio() const { return passthroughAudio_; }
 
@@ -63,6 +67,7 @@ private:
         std::vector<float> samples;
         int sampleRate;
         int channels;
+        MediaTime time;
     };
     struct Finish {
         std::function<void(std::optional<std::string>)> completion;
@@ -76,7 +81,7 @@ private:
 
     std::filesystem::path location_;
     ImageSize size_;
-    bool passthroughAudio_ = false;
+    std::atomic<bool> passthroughAudio_{false};
     std::shared_ptr<ShaderFilter> scaler_;
     std::shared_ptr<Collector> collector_;
 

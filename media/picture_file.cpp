@@ -1,6 +1,10 @@
 #include "media/picture_file.h"
 
+#include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <optional>
+#include <utility>
 
 extern "C" {
 #include <libavutil/opt.h>
@@ -71,16 +75,64 @@ std::vector<uint8_t> encodePicture(const RgbaImage& image, AVCodecID codecId, AV
     return bytes;
 }
 
+uint32_t bigEndian(const std::string& bytes, size_t at, size_t size) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < size; ++i) {
+        value = (value << 8) | static_cast<uint8_t>(bytes[at + i]);
+    }
+    return value;
+}
+
+// The size a PNG or JPEG header declares, read before any decoder is trusted with it; nothing for
+// other files or a header not found in the first bytes.
+std::optional<std::pair<uint32_t, uint32_t>> declaredSize(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes(64 * 1024, '\0');
+    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(file.gcount()));
+    if (bytes.size() >= 24 && bytes.starts_with("\x89PNG\r\n\x1a\n") && bytes.compare(12, 4, "IHDR") == 0) {
+        return std::pair{bigEndian(bytes, 16, 4), bigEndian(bytes, 20, 4)};
+    }
+    if (!bytes.starts_with("\xFF\xD8")) {
+        return std::nullopt;
+    }
+    // JPEG segments up to the first start of frame (any SOF but the DHT, JPG and DAC markers).
+    for (size_t at = 2; at + 9 <= bytes.size() && static_cast<uint8_t>(bytes[at]) == 0xFF;) {
+        const auto marker = static_cast<uint8_t>(bytes[at + 1]);
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            return std::pair{bigEndian(bytes, at + 7, 2), bigEndian(bytes, at + 5, 2)};
+        }
+        at += 2 + bigEndian(bytes, at + 2, 2);
+    }
+    return std::nullopt;
+}
+
+void requireWithinPictureLimits(const std::string& name, uint64_t width, uint64_t height) {
+    if (width > kMaximumPictureSide || height > kMaximumPictureSide || width * height > kMaximumPicturePixels) {
+        throw ffmpeg::MediaError(name + " is " + std::to_string(width) + "x" + std::to_string(height) +
+                                 ", larger than the pictures read here (" + std::to_string(kMaximumPictureSide) +
+                                 " on a side, " + std::to_string(kMaximumPicturePixels / 1000000) + " megapixels)");
+    }
+}
+
 }  // namespace
 
 RgbaImage loadPicture(const std::filesystem::path& path) {
     const std::string name = path.string();
-    ffmpeg::InputFormat input = ffmpeg::openInput(name);
+    if (const auto size = declaredSize(path)) {
+        requireWithinPictureLimits(name, size->first, size->second);
+    }
+    // The stream is not analysed ahead (that decodes the whole picture once more); the decoder's
+    // own pixel limit stops any other format that declares too large a picture.
+    AVFormatContext* raw = nullptr;
+    ffmpeg::check(avformat_open_input(&raw, name.c_str(), nullptr, nullptr), "cannot open " + name);
+    const ffmpeg::InputFormat input(raw);
     const int streamIndex = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (streamIndex < 0) {
         throw ffmpeg::MediaError(name + " is not a picture");
     }
     ffmpeg::CodecContext decoder = ffmpeg::openDecoder(*input->streams[streamIndex]);
+    decoder->max_pixels = kMaximumPicturePixels;
     ffmpeg::Packet packet = ffmpeg::allocatePacket();
     ffmpeg::Frame frame = ffmpeg::allocateFrame();
     while (av_read_frame(input.get(), packet.get()) >= 0) {

@@ -6,7 +6,13 @@
 
 namespace zanvio {
 
-// Decodes a PNG or JPEG file. Throws MediaError naming the file when it is not a picture.
+// Pictures beyond these are refused before they are decoded: a few hundred bytes can declare one
+// that takes gigabytes.
+inline constexpr int kMaximumPictureSide = 16384;
+inline constexpr int kMaximumPicturePixels = 100'000'000;
+
+// Decodes a PNG or JPEG file. Throws MediaError naming the file when it is not a picture,
+// or is larger than the limits above.
 RgbaImage loadPicture(const std::filesystem::path& path);
 
 // Writes an RGBA PNG under a temporary name beside path, then renames it into place, so a failed

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "base/log.h"
 #include "base/os.h"
 #include "camera/camera_device.h"
@@ -116,6 +119,56 @@ TEST_F(RecordingTest, AMakingWithoutAVoiceReturnsToIdle) {
     EXPECT_TRUE(view_.progressHidden.get());
     EXPECT_TRUE(view_.sideControlsEnabled.get());
     EXPECT_FALSE(view_.recordButtonSelected.get());
+}
+
+// A making that cannot start ends at once, back at idle, with one line saying why.
+void expectEndedBeforeRecording(testing::VirtualMainQueue& queue, const CaptureViewState& view, const bool& finished,
+                                const LogCapture& log, const std::string& reason) {
+    ASSERT_TRUE(queue.pumpUntil([&] { return finished; }, 10.0));
+    queue->drain();
+    EXPECT_TRUE(log.contains(reason)) << reason << " in " << ::testing::PrintToString(log.lines());
+    EXPECT_TRUE(view.sideControlsEnabled.get());
+    EXPECT_FALSE(view.recordButtonSelected.get());
+}
+
+TEST_F(RecordingTest, FoldersThatCannotBeWrittenEndTheMakingBeforeItRecords) {
+    const OsEnvironment original = OperatingSystem::environment();
+    for (const int failure : {ENOSPC, EROFS}) {
+        OsEnvironment injected = original;
+        injected.folderWriteError = failure;
+        OperatingSystem::override(injected);
+        finished_ = false;
+        start(0);
+        LogCapture log;
+        press();
+        expectEndedBeforeRecording(queue_, view_, finished_, log,
+                                   "cannot write " + OperatingSystem::documentsDirectory()->string() + ": " +
+                                       std::strerror(failure));
+        EXPECT_FALSE(movie_);
+        EXPECT_FALSE(recorder_->isCameraRecording());
+    }
+    OperatingSystem::override(original);
+}
+
+TEST_F(RecordingTest, ASecondMakingInTheSameFolderWaitsBrieflyThenGivesWay) {
+    start(0);
+    press();
+    ASSERT_TRUE(recorder_->isCameraRecording());
+
+    CaptureViewState secondView;
+    auto secondPipeline = std::make_shared<CapturePipeline>(pipeline_->selection(), secondView);
+    auto second = std::make_shared<RecordingController>(secondPipeline, secondView);
+    bool secondFinished = false;
+    second->setMakingFinishedHandler([&](std::optional<fs::path> movie) {
+        secondFinished = true;
+        EXPECT_FALSE(movie);
+    });
+    secondPipeline->load();
+    queue_->drain();
+    LogCapture log;
+    second->btnRecordActionHandle();
+    expectEndedBeforeRecording(queue_, secondView, secondFinished, log, "another recording is being made");
+    EXPECT_TRUE(recorder_->isCameraRecording()) << "the first making goes on";
 }
 
 TEST_F(RecordingTest, ARecordingBecomesAFinishedMovieWithItsEndCard) {

@@ -65,7 +65,10 @@ TEST_F(StillCommand, BadInputGetsOneLineAndStatusTwo) {
         SCOPED_TRACE(testCase.mentions);
         EXPECT_EQ(result.status, 2);
         EXPECT_NE(result.err.find(testCase.mentions), std::string::npos) << result.err;
-        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        // Log lines share standard error; the program's own word is one line, the last.
+        const std::string lastLine = result.err.substr(result.err.rfind('\n', result.err.size() - 2) + 1);
+        EXPECT_TRUE(lastLine.starts_with("zanvio still: ")) << result.err;
+        EXPECT_EQ(result.err.find("zanvio still: "), result.err.size() - lastLine.size()) << result.err;
         EXPECT_FALSE(fs::exists(out));
     }
     for (const auto& entry : fs::directory_iterator(folder_)) {

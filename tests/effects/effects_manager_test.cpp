@@ -90,15 +90,20 @@ TEST_F(EffectsManagerTest, SingleCoreDevicesListNoOverlayVideos) {
 
 TEST_F(EffectsManagerTest, BrokenResourcesGiveEmptyLists) {
     ScopedOsEnvironment os(environment(2));
-    const std::string broken[] = {
-        "",
-        "<dict><key>Distortions</key><array><dict>",  // cut short
-        "<array><integer>1</integer></array>",         // root is not a dictionary
-        "<dict><key>Filters</key><string>none</string></dict>",
+    // Whether the file itself is unreadable as a catalogue (said in the load error, with its path).
+    const std::pair<std::string, bool> broken[] = {
+        {"", true},
+        {"<dict><key>Distortions</key><array><dict>", true},  // cut short
+        {"<array><integer>1</integer></array>", true},         // root is not a dictionary
+        {"<dict><key>Filters</key><string>none</string></dict>", false},
     };
-    for (const auto& body : broken) {
+    for (const auto& [body, unreadable] : broken) {
         SCOPED_TRACE(body);
         const EffectsManager catalogue(write(body));
+        EXPECT_EQ(catalogue.loadError().has_value(), unreadable);
+        if (unreadable) {
+            EXPECT_NE(catalogue.loadError()->find(folder_.string()), std::string::npos) << *catalogue.loadError();
+        }
         EXPECT_TRUE(catalogue.distortions().empty());
         EXPECT_TRUE(catalogue.filters().empty());
         EXPECT_TRUE(catalogue.audioEffects().empty());

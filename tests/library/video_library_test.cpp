@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+
+#include <sys/stat.h>
 
 #include "base/log.h"
 #include "base/notification_center.h"
@@ -22,12 +25,20 @@ TEST(VideoLibraryOrder, NewestFirstThenUnnumberedNames) {
                                         "-5_Zanvio.mp4", "12abc_Zanvio.mp4", "mixLoopProcessed.m4a", "notes_x.txt"}));
 }
 
-TEST(VideoLibraryNaming, ASecondMovieInTheSameSecondTakesTheNextFreeSecond) {
+TEST(VideoLibraryNaming, AFinishedMovieTakesTheNextFreeSecondAndReplacesNothing) {
     testing::TemporaryFolder folder;
-    EXPECT_EQ(finishedMovieLocation(folder.path(), 1700), folder.path() / "1700_Zanvio.mp4");
-    std::ofstream(folder.path() / "1700_Zanvio.mp4") << "movie";
-    std::ofstream(folder.path() / "1701_Zanvio.mp4") << "movie";
-    EXPECT_EQ(finishedMovieLocation(folder.path(), 1700), folder.path() / "1702_Zanvio.mp4");
+    const auto finish = [&](const std::string& text) {
+        std::ofstream(folder.path() / ".unclaimed.mp4") << text;
+        return claimFinishedMovie(folder.path() / ".unclaimed.mp4", folder.path(), 1700);
+    };
+    EXPECT_EQ(finish("first"), folder.path() / "1700_Zanvio.mp4");
+    std::ofstream(folder.path() / "1701_Zanvio.mp4") << "the user's";
+    EXPECT_EQ(finish("second"), folder.path() / "1702_Zanvio.mp4");
+    std::vector<std::string> names = folder.names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"1700_Zanvio.mp4", "1701_Zanvio.mp4", "1702_Zanvio.mp4"}));
+    std::ifstream kept(folder.path() / "1701_Zanvio.mp4");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the user's");
 }
 
 class VideoLibraryFolder : public ::testing::Test {
@@ -53,6 +64,7 @@ TEST_F(VideoLibraryFolder, ListsOnlyFilesAPictureCanBeTakenFrom) {
     writeMovie("200_Zanvio.mp4");
     std::ofstream(documents_ / "mixLoopProcessed.m4a") << "not a movie";
     std::ofstream(documents_ / "150_Zanvio.mp4") << "a broken movie";
+    ASSERT_EQ(::mkfifo((documents_ / "250_Zanvio.mp4").c_str(), 0600), 0) << "opening it would wait for a writer";
 
     LogCapture log;
     const VideoLibraryListing listing = loadVideoLibrary();

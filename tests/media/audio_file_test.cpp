@@ -75,6 +75,37 @@ TEST(AudioFile, StereoChannelsStayApart) {
     EXPECT_EQ(second, right);
 }
 
+// Beyond eight channels the frame's plane pointers live outside its fixed array.
+TEST(AudioFile, ManyChannelsStayApart) {
+    ScratchFolder folder;
+    constexpr uint32_t kChannels = 12;
+    const std::vector<float> tone = sine(300.0, 0.1, 48000.0);
+    std::vector<std::vector<float>> written;
+    for (uint32_t channel = 0; channel < kChannels; ++channel) {
+        written.emplace_back(tone.size(), static_cast<float>(channel) / 16.0f);
+    }
+    written.back() = tone;
+    std::vector<const float*> planes;
+    for (const auto& plane : written) {
+        planes.push_back(plane.data());
+    }
+    {
+        AudioFileWriter writer(folder / "many.wav", AudioFileSettings{AudioCodec::pcmFloat32, 48000, kChannels, 0});
+        writer.write(planes.data(), static_cast<uint32_t>(tone.size()));
+        writer.finish();
+    }
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"many.wav"}) << "no hidden file is left beside it";
+    AudioFileReader reader(folder / "many.wav");
+    ASSERT_EQ(reader.processingFormat().channelCount, kChannels);
+    std::vector<std::vector<float>> back(kChannels, std::vector<float>(tone.size()));
+    std::vector<float*> readPlanes;
+    for (auto& plane : back) {
+        readPlanes.push_back(plane.data());
+    }
+    ASSERT_EQ(reader.read(readPlanes.data(), static_cast<uint32_t>(tone.size())), tone.size());
+    EXPECT_EQ(back, written);
+}
+
 TEST(AudioFile, UnreadableInputsThrowMediaErrors) {
     ScratchFolder folder;
     std::ofstream(folder / "notes.wav") << "these are words, not sound";

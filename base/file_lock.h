@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+namespace zanvio {
+
+// An exclusive lock on a file, held by one holder at a time across processes and within one.
+// It goes with its holder, also when the process dies.
+class FileLock {
+public:
+    // Takes the lock of the file (created private when missing), trying for up to waitSeconds;
+    // nothing when another holder kept it all that time, or the file cannot be opened.
+    static std::unique_ptr<FileLock> acquire(const std::filesystem::path& path, double waitSeconds);
+
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    explicit FileLock(int descriptor) : descriptor_(descriptor) {}
+
+    int descriptor_;
+};
+
+}  // namespace zanvio

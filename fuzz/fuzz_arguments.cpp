@@ -1,0 +1,28 @@
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli/arguments.h"
+
+// The input as words split at zero bytes, parsed with the options of the still command.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::vector<std::string> words(1);
+    for (size_t i = 0; i < size; ++i) {
+        if (data[i] == 0) {
+            words.emplace_back();
+        } else {
+            words.back() += static_cast<char>(data[i]);
+        }
+    }
+    try {
+        const zanvio::cli::Arguments arguments(words, {"--distortion", "--in", "--out", "--rotation", "--time"},
+                                               {"--thumb", "--back"});
+        arguments.flag("--thumb");
+        arguments.value("--time");
+        arguments.integer("--rotation", 0, 0, 7);
+        arguments.required("--in");
+    } catch (const zanvio::cli::UsageError&) {
+    }
+    return 0;
+}

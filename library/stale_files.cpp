@@ -1,0 +1,52 @@
+#include "library/stale_files.h"
+
+#include <functional>
+#include <string>
+
+#include "base/log.h"
+#include "base/os.h"
+
+namespace zanvio {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isHidden(const std::string& name) {
+    return name.size() > 1 && name.front() == '.';
+}
+
+// Partial movies ("<seconds>_Zanvio") and the voice render ("mixLoopProcessed"), both hidden while
+// they are written.
+bool isOurHiddenDocument(const std::string& name) {
+    return isHidden(name) && (name.find("_Zanvio") != std::string::npos || name.starts_with(".mixLoopProcessed."));
+}
+
+void removeStale(const fs::path& folder, const std::function<bool(const std::string&)>& ours,
+                 fs::file_time_type now) {
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code ignored;
+        // The entry itself, never what a link points at.
+        if (!entry->is_regular_file(ignored) || entry->is_symlink(ignored) ||
+            !ours(entry->path().filename().string())) {
+            continue;
+        }
+        const auto modified = entry->last_write_time(ignored);
+        if (!ignored && now - modified > kStaleTemporaryAge && fs::remove(entry->path(), ignored)) {
+            logLine("Removed the stale temporary file " + entry->path().string());
+        }
+    }
+}
+
+}  // namespace
+
+void removeStaleTemporaryFiles(fs::file_time_type now) {
+    const fs::path home = OperatingSystem::environment().home;
+    if (home.empty()) {
+        return;
+    }
+    removeStale(home / "tmp", isHidden, now);
+    removeStale(home / "Documents", isOurHiddenDocument, now);
+}
+
+}  // namespace zanvio

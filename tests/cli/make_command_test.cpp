@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+
+#include "base/os.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temporary_folder.h"
+
+namespace zanvio {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A making whose bundle is broken ends before it records, with a line naming what is wrong.
+TEST(MakeCommand, ABrokenBundleIsReportedBeforeAnythingIsRecorded) {
+    struct Case {
+        const char* label;
+        std::function<void(const fs::path& resources)> breakBundle;
+        std::vector<std::string> arguments;
+        std::string mention;
+    };
+    const Case cases[] = {
+        {"missing lookup picture", [](const fs::path& resources) { fs::remove(resources / "02_lookup.png"); },
+         {"--filter", "2"}, "needs '02_lookup.png'"},
+        {"catalogue is a named pipe",
+         [](const fs::path& resources) {
+             fs::remove(resources / "Filters.plist");
+             ASSERT_EQ(::mkfifo((resources / "Filters.plist").c_str(), 0600), 0);
+         },
+         {}, "Filters.plist could not be read (not a regular file)"},
+        {"catalogue nested without end",
+         [](const fs::path& resources) {
+             std::ofstream catalogue(resources / "Filters.plist", std::ios::trunc);
+             for (int i = 0; i < 200000; ++i) {
+                 catalogue << "<array>";
+             }
+         },
+         {}, "Filters.plist could not be read"},
+    };
+    const fs::path bundle = OperatingSystem::detect().resources;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        testing::TemporaryFolder folder;
+        const fs::path resources = folder / "resources";
+        fs::copy(bundle, resources, fs::copy_options::recursive);
+        c.breakBundle(resources);
+        ::setenv("ZANVIO_RESOURCES", resources.c_str(), 1);
+        ::setenv("ZANVIO_HOME", (folder / "home").c_str(), 1);
+        std::vector<std::string> arguments{"make", "--camera", "pattern", "--seconds", "1"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const auto result = testing::runProgram(ZANVIO_CLI, arguments);
+        ::setenv("ZANVIO_RESOURCES", bundle.c_str(), 1);
+        ::unsetenv("ZANVIO_HOME");
+        EXPECT_EQ(result.status, 2) << result.err;
+        EXPECT_NE(result.err.find(c.mention), std::string::npos) << result.err;
+        EXPECT_FALSE(fs::exists(folder / "home" / "tmp" / "zanvio_temp.mov")) << "nothing was recorded";
+    }
+}
+
+}  // namespace
+}  // namespace zanvio
