@@ -14,11 +14,16 @@ bool isSubDelimiter(unsigned char c) {
     return std::string_view("!$&'()*+,;=").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-std::string percentEncoded(std::string_view text, bool keepSlashes) {
+// What a path keeps as it is besides the unreserved characters.
+constexpr std::string_view kPathCharacters = "!$&'()*+,;=:@";
+
+}  // namespace
+
+std::string percentEncoded(std::string_view text, std::string_view kept) {
     std::string encoded;
     for (const char character : text) {
         const auto c = static_cast<unsigned char>(character);
-        if (isUnreserved(c) || isSubDelimiter(c) || c == ':' || c == '@' || (keepSlashes && c == '/')) {
+        if (isUnreserved(c) || kept.find(character) != std::string_view::npos) {
             encoded += character;
         } else {
             char escape[4];
@@ -29,10 +34,8 @@ std::string percentEncoded(std::string_view text, bool keepSlashes) {
     return encoded;
 }
 
-}  // namespace
-
 std::string fileURLText(const std::filesystem::path& path) {
-    return "file://" + percentEncoded(std::filesystem::absolute(path).string(), true);
+    return "file://" + percentEncoded(std::filesystem::absolute(path).string(), std::string(kPathCharacters) + "/");
 }
 
 bool isValidURLText(std::string_view text) {
@@ -59,7 +62,7 @@ std::string appendingURLPathComponent(std::string_view base, std::string_view co
     if (url.empty() || url.back() != '/') {
         url += '/';
     }
-    return url + percentEncoded(component, false);
+    return url + percentEncoded(component, kPathCharacters);
 }
 
 }  // namespace zanvio

@@ -7,6 +7,9 @@
 
 namespace zanvio {
 
+// text with every byte but the unreserved characters and those in kept escaped as %XX.
+std::string percentEncoded(std::string_view text, std::string_view kept = {});
+
 // "file://" and the absolute path, percent-encoded where a URL needs it.
 std::string fileURLText(const std::filesystem::path& path);
 
