@@ -5,6 +5,7 @@
 #include "capture/capture_pipeline.h"
 #include "effects/effect_filter_combo.h"
 #include "effects/effects_manager.h"
+#include "gpu/processing_queue.h"
 #include "media/audio_player.h"
 #include "media/movie_source.h"
 #include "tests/support/capture_test_support.h"
@@ -83,6 +84,11 @@ TEST_F(CapturePipelineTest, AdaptsTheRecordingGraphToTheFirstFrameOnce) {
     queue_->drain();
     ASSERT_NE(pipeline->movieRecorderRef(), nullptr);
     ASSERT_NE(pipeline->movieRecorderRef()->videoOverlay(), nullptr);
+    // The camera's own frames adapt the graph to their size: let the first come, then hold the rest,
+    // so the sizes below are the only ones, however slow the machine.
+    ASSERT_TRUE(queue_.pumpUntil([&] { return !pipeline->currentOutputSize().empty(); }, 30.0));
+    pipeline->setCaptureActive(false);
+    ProcessingQueue::shared().runSync([] {});
 
     LogCapture log;
     pipeline->adaptProcessingSize({640, 480});
