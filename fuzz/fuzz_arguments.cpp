@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const zanvio::cli::Arguments arguments(words, {"--distortion", "--in", "--out", "--rotation", "--time"},
                                                {"--thumb", "--back"});
         arguments.flag("--thumb");
-        arguments.value("--time");
-        arguments.integer("--rotation", 0, 0, 7);
+        arguments.number("--time", 0.0, 86400.0);
+        arguments.number("--rotation", 0, 7);
         arguments.required("--in");
     } catch (const zanvio::cli::UsageError&) {
     }
