@@ -110,7 +110,7 @@ TEST_P(HomeItemSize, ThreeColumnsTruncatedAndADeviceHeight) {
     EXPECT_NEAR(3 * row.expectedWidth + 2 * spacing, row.width - 2 * row.insets, 1e-9);
 }
 
-// The spec's phone, an inset, and the grid widths of the home screen (16 points of margin each
+// The reference phone, an inset, and the grid widths of the home screen (16 points of margin each
 // side) on the small, middle and large phones and the tablet.
 INSTANTIATE_TEST_SUITE_P(Grid, HomeItemSize,
                          ::testing::Values(ItemSizeCase{375.0, 0.0, false, 118, 137},
