@@ -28,7 +28,7 @@ AssetTrack describe(const std::filesystem::path& file, const AVFormatContext& in
     const int64_t start = stream.start_time == AV_NOPTS_VALUE ? 0 : stream.start_time;
     int64_t length = stream.duration > 0 ? stream.duration : 0;
     if (length == 0 && input.duration > 0) {
-        length = av_rescale_q(input.duration, AV_TIME_BASE_Q, stream.time_base);
+        length = av_rescale_q(input.duration, AVRational{1, AV_TIME_BASE}, stream.time_base);
     }
     // Priming samples before zero are not part of what the track shows.
     track.timeRange = {streamTime(start > 0 ? start : 0, stream.time_base), streamTime(length, stream.time_base)};

@@ -90,7 +90,6 @@ private:
     std::deque<Work> work_;
     bool recording_ = false;
     bool finishing_ = false;
-    bool videoStarted_ = false;
     int64_t framesWritten_ = 0;
     std::thread encoder_;
 };

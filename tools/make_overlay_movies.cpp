@@ -32,7 +32,6 @@ constexpr int kFramesPerSecond = 30;
 
 const Rgb kBlack{0, 0, 0};
 const Rgb kWhite{1, 1, 1};
-const Rgb kMidGrey{0.5, 0.5, 0.5};
 const Rgb kKeyGreen{0, 1, 0};
 
 // Loops a value along a closed path: position on a circle of the loop's phase.

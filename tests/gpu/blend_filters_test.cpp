@@ -137,7 +137,8 @@ RgbaImage greenScreen() {
 class BlendChromaKey : public ::testing::TestWithParam<std::pair<double, double>> {};
 
 TEST_P(BlendChromaKey, ShowsTheBaseWhereTheOverlayIsGreen) {
-    const auto [threshold, smoothing] = GetParam();
+    const double threshold = GetParam().first;
+    const double smoothing = GetParam().second;
     const RgbaImage base = swatches(3);
     RgbaImage baseCut(8, 2);
     std::copy_n(base.pixels.begin(), baseCut.pixels.size(), baseCut.pixels.begin());
