@@ -126,11 +126,21 @@ std::string CameraDevice::defaultDeviceName() {
 }
 
 RgbaImage landscapeBufferFromUpright(const RgbaImage& upright) {
-    // Landscape pixel (i, j) shows upright pixel (W - 1 - j, i).
+    // Landscape pixel (i, j) shows upright pixel (W - 1 - j, i). Walked in square tiles, so the
+    // column-wise reads stay in the cache: a whole camera frame per frame otherwise costs more
+    // than decoding it.
+    constexpr int kTile = 32;
     RgbaImage landscape(upright.height, upright.width);
-    for (int j = 0; j < landscape.height; ++j) {
-        for (int i = 0; i < landscape.width; ++i) {
-            std::memcpy(landscape.pixel(i, j), upright.pixel(upright.width - 1 - j, i), 4);
+    for (int tileJ = 0; tileJ < landscape.height; tileJ += kTile) {
+        const int endJ = std::min(tileJ + kTile, landscape.height);
+        for (int tileI = 0; tileI < landscape.width; tileI += kTile) {
+            const int endI = std::min(tileI + kTile, landscape.width);
+            for (int j = tileJ; j < endJ; ++j) {
+                const int sourceX = upright.width - 1 - j;
+                for (int i = tileI; i < endI; ++i) {
+                    std::memcpy(landscape.pixel(i, j), upright.pixel(sourceX, i), 4);
+                }
+            }
         }
     }
     return landscape;
