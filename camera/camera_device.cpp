@@ -126,13 +126,21 @@ std::string CameraDevice::defaultDeviceName() {
 }
 
 RgbaImage landscapeBufferFromUpright(const RgbaImage& upright) {
+    RgbaImage landscape;
+    landscapeBufferFromUpright(upright, landscape);
+    return landscape;
+}
+
+void landscapeBufferFromUpright(const RgbaImage& upright, RgbaImage& landscape) {
     // Landscape pixel (i, j) shows upright pixel (W - 1 - j, i). Walked in square tiles, so the
     // column-wise reads stay in the cache: a whole camera frame per frame otherwise costs more
     // than decoding it.
     // Plain local pointers, as writes through the picture would make the compiler reload its
     // fields for every pixel.
     constexpr int kTile = 32;
-    RgbaImage landscape(upright.height, upright.width);
+    if (landscape.width != upright.height || landscape.height != upright.width) {
+        landscape = RgbaImage(upright.height, upright.width);
+    }
     const uint8_t* const source = upright.pixels.data();
     uint8_t* const target = landscape.pixels.data();
     const auto sourceRowBytes = static_cast<size_t>(upright.width) * 4;
@@ -151,7 +159,6 @@ RgbaImage landscapeBufferFromUpright(const RgbaImage& upright) {
             }
         }
     }
-    return landscape;
 }
 
 }  // namespace zanvio
