@@ -6,6 +6,8 @@
 #include "bench/frame_bench.h"
 #include "effects/effect_filter_combo.h"
 #include "effects/effects_manager.h"
+#include "gpu/filters/colour_lookup_filter.h"
+#include "gpu/picture_sources.h"
 #include "gpu/processing_queue.h"
 #include "gpu/shader_filter.h"
 #include "media/movie_decoder.h"
@@ -137,6 +139,13 @@ int main(int argc, char** argv) {
     bench::registerFrameBenchmarks("PassThrough", [] { return std::make_shared<ShaderFilter>(); });
     bench::registerFrameBenchmarks(std::string(kDistortion) + "Alone",
                                    [] { return EffectsManager::getGPUFilterClassInstance(kDistortion); });
+    // The colour lookup stage alone, fed its table as the recipes feed it.
+    bench::registerFrameBenchmarks("LookupStage", [] {
+        static const auto table = EffectsManager::textureNamed("02_lookup.png");
+        auto stage = std::make_shared<ColourLookupFilter>();
+        attachStillPicture(*table, stage);
+        return stage;
+    });
     const struct {
         const char* name;
         int64_t filter;

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,10 +52,15 @@ inline void runFrameBenchmark(benchmark::State& state, const FilterFactory& make
     for (int warmUp = 0; warmUp < 5; ++warmUp) {
         source->processFrame(frame.pixels.data(), kFrameSize, MediaTime{tick++, 30});
     }
+    // The whole process's CPU time, rasteriser threads included: steadier than the wall clock on
+    // a machine shared with other work.
+    const std::clock_t cpuStart = std::clock();
     for (auto _ : state) {
         source->processFrame(frame.pixels.data(), kFrameSize, MediaTime{tick++, 30});
     }
+    const double cpuMilliseconds = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["cpu_ms"] = cpuMilliseconds / static_cast<double>(state.iterations());
     filter->removeAllTargets();
     source->removeAllTargets();
 }

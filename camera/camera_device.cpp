@@ -126,14 +126,39 @@ std::string CameraDevice::defaultDeviceName() {
 }
 
 RgbaImage landscapeBufferFromUpright(const RgbaImage& upright) {
-    // Landscape pixel (i, j) shows upright pixel (W - 1 - j, i).
-    RgbaImage landscape(upright.height, upright.width);
-    for (int j = 0; j < landscape.height; ++j) {
-        for (int i = 0; i < landscape.width; ++i) {
-            std::memcpy(landscape.pixel(i, j), upright.pixel(upright.width - 1 - j, i), 4);
+    RgbaImage landscape;
+    landscapeBufferFromUpright(upright, landscape);
+    return landscape;
+}
+
+void landscapeBufferFromUpright(const RgbaImage& upright, RgbaImage& landscape) {
+    // Landscape pixel (i, j) shows upright pixel (W - 1 - j, i). Walked in square tiles, so the
+    // column-wise reads stay in the cache: a whole camera frame per frame otherwise costs more
+    // than decoding it.
+    // Plain local pointers, as writes through the picture would make the compiler reload its
+    // fields for every pixel.
+    constexpr int kTile = 32;
+    if (landscape.width != upright.height || landscape.height != upright.width) {
+        landscape = RgbaImage(upright.height, upright.width);
+    }
+    const uint8_t* const source = upright.pixels.data();
+    uint8_t* const target = landscape.pixels.data();
+    const auto sourceRowBytes = static_cast<size_t>(upright.width) * 4;
+    const int width = landscape.width;
+    const int height = landscape.height;
+    for (int tileJ = 0; tileJ < height; tileJ += kTile) {
+        const int endJ = std::min(tileJ + kTile, height);
+        for (int tileI = 0; tileI < width; tileI += kTile) {
+            const int endI = std::min(tileI + kTile, width);
+            for (int j = tileJ; j < endJ; ++j) {
+                const uint8_t* column = source + static_cast<size_t>(upright.width - 1 - j) * 4;
+                uint8_t* row = target + static_cast<size_t>(j) * width * 4;
+                for (int i = tileI; i < endI; ++i) {
+                    std::memcpy(row + static_cast<size_t>(i) * 4, column + static_cast<size_t>(i) * sourceRowBytes, 4);
+                }
+            }
         }
     }
-    return landscape;
 }
 
 }  // namespace zanvio

@@ -78,5 +78,7 @@ private:
 // Turns an upright picture into the landscape buffer a sensor delivers (turned left), so that
 // rotation code 2 shows it upright and code 5 shows its mirror image.
 RgbaImage landscapeBufferFromUpright(const RgbaImage& upright);
+// The same into a buffer of the caller's, which keeps its memory when the size matches.
+void landscapeBufferFromUpright(const RgbaImage& upright, RgbaImage& landscape);
 
 }  // namespace zanvio

@@ -1,6 +1,8 @@
 #include "camera/demo_camera_device.h"
 
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "base/log.h"
@@ -10,6 +12,45 @@
 #include "media/movie_decoder.h"
 
 namespace zanvio {
+namespace {
+
+// Camera buffers come back here once every receiver has let go, so a frame costs the capture
+// thread no fresh memory and no page faults. Shared by the buffers it lends, which may outlive
+// the capture.
+class FrameRecycler : public std::enable_shared_from_this<FrameRecycler> {
+public:
+    std::shared_ptr<RgbaImage> take() {
+        std::unique_ptr<RgbaImage> frame;
+        {
+            std::lock_guard lock(mutex_);
+            if (!idle_.empty()) {
+                frame = std::move(idle_.back());
+                idle_.pop_back();
+            }
+        }
+        if (!frame) {
+            frame = std::make_unique<RgbaImage>();
+        }
+        return {frame.release(), [recycler = shared_from_this()](RgbaImage* returned) { recycler->giveBack(returned); }};
+    }
+
+private:
+    // A frame or two in flight and one being filled; more idle ones would only hold memory.
+    static constexpr size_t kKept = 4;
+
+    void giveBack(RgbaImage* frame) {
+        std::unique_ptr<RgbaImage> owned(frame);
+        std::lock_guard lock(mutex_);
+        if (idle_.size() < kKept) {
+            idle_.push_back(std::move(owned));
+        }
+    }
+
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<RgbaImage>> idle_;
+};
+
+}  // namespace
 
 // Plays the clip's sound up to the device clock, starting over at its end.
 class DemoCameraDevice::Microphone {
@@ -90,6 +131,8 @@ void DemoCameraDevice::capture() {
     try {
         MovieDecoder decoder(clip_);
         Microphone microphone(clip_);
+        const auto recycler = std::make_shared<FrameRecycler>();
+        RgbaImage upright;
         const double duration = std::max(decoder.duration(), decoder.frameInterval());
         double loopStart = 0.0;
         while (!stopRequested()) {
@@ -109,8 +152,10 @@ void DemoCameraDevice::capture() {
             microphone.deliverUntil(due, [this](std::span<const float> samples, int rate, int channels, MediaTime time) {
                 deliverSound(samples, rate, channels, time);
             });
-            deliverFrame(std::make_shared<const RgbaImage>(landscapeBufferFromUpright(decoder.picture())),
-                         MediaTime::fromSeconds(due, 600));
+            decoder.picture(upright);
+            std::shared_ptr<RgbaImage> landscape = recycler->take();
+            landscapeBufferFromUpright(upright, *landscape);
+            deliverFrame(landscape, MediaTime::fromSeconds(due, 600));
         }
     } catch (const std::exception& error) {
         logLine(std::string("Demo camera stopped: ") + error.what());

@@ -153,11 +153,14 @@ void CapturePipeline::rebuildChain(bool keepOverlaySound) {
                 videoOverlayPlayerItem_.reset();
                 playOverlaySound(*selection_.selectedPhotoEffect->effect);
             }
-            if (!previewView_) {
+            // Without anything to show it on (the command line), the preview graph stays unfed.
+            if (!previewView_ && previewViewFactory_) {
                 previewView_ = previewViewFactory_();
             }
-            gpuVideoCamera_->addTarget(previewGraph_);
-            previewGraph_->addTarget(previewView_);
+            if (previewView_) {
+                gpuVideoCamera_->addTarget(previewGraph_);
+                previewGraph_->addTarget(previewView_);
+            }
         }
     }
     ProcessingQueue::shared().runSync([&] {

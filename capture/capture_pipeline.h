@@ -71,7 +71,8 @@ public:
     // The size the preview is shown at, in pixels: the preview graph renders no larger than what
     // covers it at the camera's aspect (empty: the camera's own size).
     void setPreviewShownSize(ImageSize pixels);
-    // What shows the preview (tag 9008); by default a target that only waits for each frame.
+    // What shows the preview (tag 9008); by default a target that only waits for each frame. An
+    // empty factory means nothing shows it: the camera then feeds the recording graph alone.
     void setPreviewViewFactory(std::function<std::shared_ptr<FrameTarget>()> factory);
     const std::shared_ptr<FrameTarget>& previewView() const { return previewView_; }
 

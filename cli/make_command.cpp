@@ -37,6 +37,7 @@ int runMake(const std::vector<std::string>& words) {
     MainQueue::setShared(loop);
     CaptureViewState view;
     auto pipeline = std::make_shared<CapturePipeline>(selection, view);
+    pipeline->setPreviewViewFactory(nullptr);  // no screen: every frame goes to the movie alone
     auto recorder = std::make_shared<RecordingController>(pipeline, view);
     bool finished = false;
     std::optional<std::filesystem::path> movie;

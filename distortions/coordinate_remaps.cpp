@@ -22,15 +22,27 @@ std::string bandWarp(const char* component, const char* keep, const char* edge) 
     s = m / 2.0 + 0.5;)";
 }
 
+// Remaps about an origin: n and its length r, lines that make the new normalised coordinate m,
+// then the sample coordinate.
+std::string aboutOrigin(const char* origin, const std::string& makeM) {
+    return std::string("\n    highp vec2 nc = ") + origin +
+           ";\n    highp vec2 n = 2.0 * t - 1.0 - nc;\n    highp float r = length(n);" + makeM +
+           "\n    s = m / 2.0 + 0.5;";
+}
+
 // Polar remaps: r and phi of n, then the new normalised coordinate m.
 std::string polar(const char* origin, const char* newCoordinate) {
-    return std::string("\n    highp vec2 nc = ") + origin + R"(;
-    highp vec2 n = 2.0 * t - 1.0 - nc;
-    highp float r = length(n);
-    highp float phi = atan(n.y, n.x);
-    mediump vec2 m = )" +
-           newCoordinate + R"( + nc;
-    s = m / 2.0 + 0.5;)";
+    return aboutOrigin(origin, std::string("\n    highp float phi = atan(n.y, n.x);\n    mediump vec2 m = ") +
+                                   newCoordinate + " + nc;");
+}
+
+// Polar remaps that keep the angle: the new radius along n's own direction. The direction n / r
+// is the cosine and sine of the angle without working the angle out (the centre, where there is
+// none, takes angle zero).
+std::string radialRescale(const char* origin, const char* newRadius) {
+    return aboutOrigin(origin, std::string("\n    highp vec2 direction = r > 0.0 ? n / r : vec2(1.0, 0.0);"
+                                           "\n    mediump vec2 m = ") +
+                                   newRadius + " * direction + nc;");
 }
 
 // Mirrors: a test on n that flips one or both components.
@@ -76,9 +88,9 @@ const std::vector<CoordinateRemap::Definition>& definitions() {
         {"Homer", centred({0.5, 0.3}), bandWarp("x", "0.5", "0.25")},
         {"SquareJaw", centred({0.5, 0.8}), bandWarp("y", "0.6", "0.2")},
         {"MugPolarEffect", kNone, polar("vec2(0.0)", "r * vec2(cos(phi * phi), sin(phi * phi))")},
-        {"MugPolarRadiusWarp", centred({0.5, 0.5}), polar("2.0 * center - 1.0", "sqrt(r) * vec2(cos(phi), sin(phi))")},
-        {"MugSquishEffect", radial(0.5, 0.3, {0.5, 0.5}), polar("vec2(0.0)", "sqrt(r) * vec2(cos(phi), sin(phi))")},
-        {"Grotesque", radial(0.5, 0.3, {0.5, 0.5}), polar("vec2(0.0)", "exp(r) / 2.7 * vec2(cos(phi), sin(phi))")},
+        {"MugPolarRadiusWarp", centred({0.5, 0.5}), radialRescale("2.0 * center - 1.0", "sqrt(r)")},
+        {"MugSquishEffect", radial(0.5, 0.3, {0.5, 0.5}), radialRescale("vec2(0.0)", "sqrt(r)")},
+        {"Grotesque", radial(0.5, 0.3, {0.5, 0.5}), radialRescale("vec2(0.0)", "exp(r) / 2.7")},
         {"MugPolarPixellateEffect",
          {Point{0.5, 0.5}, {}, {}, SizeF{0.03, 0.03}},
          polar("2.0 * center - 1.0",

@@ -1,5 +1,9 @@
 #include "distortions/special_filters.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "base/class_registry.h"
 #include "gpu/filters/neighbour_sampling_filter.h"
 #include "gpu/processing_queue.h"
@@ -8,64 +12,65 @@
 namespace zanvio {
 namespace {
 
-constexpr const char* kStrongBlurVertexShader = R"(
+// The strong blur's listed weights, centre first; a tap between two of them takes the straight
+// line between their neighbours.
+constexpr double kStrongBlurWeights[] = {0.162, 0.151, 0.126, 0.092, 0.050, 0.0};
+// Enough taps for the sizes in use; more would need more varyings than a context promises.
+constexpr int kMaxStrongBlurSidePoints = 8;
+
+int strongBlurSidePoints(double size) {
+    return std::max(static_cast<int>(std::floor(size * 0.5 / 2.0)) + 1, 5);
+}
+
+// Taps unrolled, each at a varying of its own: weights and reaches are worked out on the CPU for
+// the size, so a fragment only reads and adds.
+std::string strongBlurVertexShader(int sidePoints) {
+    std::string source = R"(
 attribute vec4 position;
 attribute vec4 inputTextureCoordinate;
 uniform highp float texelWidthOffset;
 uniform highp float texelHeightOffset;
 uniform highp float blurSize;
 varying highp vec2 textureCoordinate;
-varying highp vec2 halfStep;
-varying highp float sidePoints;
-varying highp float sideFactor;
-varying highp vec3 lowWeights;
-varying highp vec3 highWeights;
-void main() {
+)";
+    for (int k = 1; k < sidePoints; ++k) {
+        const std::string n = std::to_string(k);
+        source += "uniform highp float tapReach" + n + ";\nvarying highp vec2 forward" + n +
+                  ";\nvarying highp vec2 backward" + n + ";\n";
+    }
+    source += R"(void main() {
     gl_Position = position;
     textureCoordinate = inputTextureCoordinate.xy;
-    halfStep = vec2(texelWidthOffset, texelHeightOffset) * blurSize * 0.5;
-    sidePoints = max(floor(blurSize * 0.5 / 2.0) + 1.0, 5.0);
-    sideFactor = 5.0 / sidePoints;
-    lowWeights = vec3(0.162, 0.151, 0.126) * sideFactor;
-    highWeights = vec3(0.092, 0.050, 0.0) * sideFactor;
-}
+    highp vec2 halfStep = vec2(texelWidthOffset, texelHeightOffset) * blurSize * 0.5;
 )";
+    for (int k = 1; k < sidePoints; ++k) {
+        const std::string n = std::to_string(k);
+        source += "    forward" + n + " = textureCoordinate + halfStep * tapReach" + n + ";\n    backward" + n +
+                  " = textureCoordinate - halfStep * tapReach" + n + ";\n";
+    }
+    return source + "}\n";
+}
 
-constexpr const char* kStrongBlurFragmentShader = R"(
+std::string strongBlurFragmentShader(int sidePoints) {
+    std::string source = R"(
 precision highp float;
 uniform sampler2D inputImageTexture;
+uniform highp float centreWeight;
 varying highp vec2 textureCoordinate;
-varying highp vec2 halfStep;
-varying highp float sidePoints;
-varying highp float sideFactor;
-varying highp vec3 lowWeights;
-varying highp vec3 highWeights;
-float weightAt(float k) {
-    if (k < 0.5) return lowWeights.x;
-    if (k < 1.5) return lowWeights.y;
-    if (k < 2.5) return lowWeights.z;
-    if (k < 3.5) return highWeights.x;
-    if (k < 4.5) return highWeights.y;
-    return highWeights.z;
-}
-void main() {
-    vec4 colour = texture2D(inputImageTexture, textureCoordinate) * lowWeights.x;
-    float f = sideFactor;
-    float kv = 1.0 / sidePoints;
-    for (int i = 1; i < 256; ++i) {
-        if (float(i) >= sidePoints) {
-            break;
-        }
-        float fi = floor(f);
-        float weight = weightAt(fi) + (weightAt(fi + 1.0) - weightAt(fi)) * fract(f);
-        colour += (texture2D(inputImageTexture, textureCoordinate + halfStep * kv) +
-                   texture2D(inputImageTexture, textureCoordinate - halfStep * kv)) * weight;
-        f += sideFactor;
-        kv += 1.0 / sidePoints;
-    }
-    gl_FragColor = vec4(colour.rgb, 1.0);
-}
 )";
+    for (int k = 1; k < sidePoints; ++k) {
+        const std::string n = std::to_string(k);
+        source += "uniform highp float tapWeight" + n + ";\nvarying highp vec2 forward" + n +
+                  ";\nvarying highp vec2 backward" + n + ";\n";
+    }
+    source += "void main() {\n    vec4 colour = texture2D(inputImageTexture, textureCoordinate) * centreWeight;\n";
+    for (int k = 1; k < sidePoints; ++k) {
+        const std::string n = std::to_string(k);
+        source += "    colour += (texture2D(inputImageTexture, forward" + n +
+                  ") + texture2D(inputImageTexture, backward" + n + ")) * tapWeight" + n + ";\n";
+    }
+    return source + "    gl_FragColor = vec4(colour.rgb, 1.0);\n}\n";
+}
 
 constexpr const char* kNoiseShader = R"(
 precision highp float;
@@ -153,8 +158,14 @@ void main() {
 
 }  // namespace
 
-StrongBlurFilter::StrongBlurFilter() : TwoPassFilter(kStrongBlurVertexShader, kStrongBlurFragmentShader) {
-    setBlurSize(1.0);
+StrongBlurFilter::StrongBlurFilter(double size)
+    : TwoPassFilter(strongBlurVertexShader(compiledSidePoints(size)), strongBlurFragmentShader(compiledSidePoints(size))),
+      compiledSidePoints_(compiledSidePoints(size)) {
+    setBlurSize(size);
+}
+
+int StrongBlurFilter::compiledSidePoints(double size) {
+    return std::min(strongBlurSidePoints(size), kMaxStrongBlurSidePoints);
 }
 
 void StrongBlurFilter::setBlurSize(double size) {
@@ -162,6 +173,20 @@ void StrongBlurFilter::setBlurSize(double size) {
     setVerticalTexelSpacing(1.0);
     setHorizontalTexelSpacing(1.0);
     setFloatInBothPasses("blurSize", static_cast<float>(size));
+    // The listed weights are stretched over the side points; the taps past them weigh nothing.
+    const int sidePoints = std::min(strongBlurSidePoints(size), compiledSidePoints_);
+    const double sideFactor = 5.0 / sidePoints;
+    const auto listed = [&](int index) { return kStrongBlurWeights[std::min(index, 5)] * sideFactor; };
+    setFloatInBothPasses("centreWeight", static_cast<float>(listed(0)));
+    for (int k = 1; k < compiledSidePoints_; ++k) {
+        const std::string n = std::to_string(k);
+        const double position = k * sideFactor;
+        const int below = static_cast<int>(std::floor(position));
+        const double weight =
+            k < sidePoints ? listed(below) + (listed(below + 1) - listed(below)) * (position - below) : 0.0;
+        setFloatInBothPasses(("tapWeight" + n).c_str(), static_cast<float>(weight));
+        setFloatInBothPasses(("tapReach" + n).c_str(), static_cast<float>(static_cast<double>(k) / sidePoints));
+    }
 }
 
 NoiseFilter::NoiseFilter() : ShaderFilter(kNoiseShader) {}

@@ -15,17 +15,21 @@ namespace zanvio {
 
 class ClassRegistry;
 
-// A strong blur, vertical then horizontal: weights and offsets come from the vertex stage, so each
-// fragment only reads and adds; larger sizes take more samples.
+// A strong blur, vertical then horizontal: larger sizes take more samples. The program has the
+// samples of the size it is made with (at most seven a side); a larger size later spreads them
+// over its wider reach.
 class StrongBlurFilter : public TwoPassFilter {
 public:
-    StrongBlurFilter();
+    explicit StrongBlurFilter(double size = 1.0);
 
     void setBlurSize(double size);
     double blurSize() const { return blurSize_; }
 
 private:
+    static int compiledSidePoints(double size);
+
     double blurSize_ = 0.0;
+    int compiledSidePoints_;
 };
 
 // Film grain: a per-pixel grey hash laid over the picture with the overlay blend, a fresh grain

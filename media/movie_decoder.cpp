@@ -19,7 +19,7 @@ public:
 
     bool decodeNext();
     double frameTime() const { return frameTime_; }
-    RgbaImage picture();
+    void picture(RgbaImage& into);
 
     void rewind();
     void decodeFrameAt(double seconds, bool repeat = true);
@@ -116,7 +116,7 @@ bool MovieDecoder::Impl::decodeNext() {
     return true;
 }
 
-RgbaImage MovieDecoder::Impl::picture() {
+void MovieDecoder::Impl::picture(RgbaImage& into) {
     const auto format = static_cast<AVPixelFormat>(frame_->format);
     converter_.reset(sws_getCachedContext(converter_.release(), frame_->width, frame_->height, format, frame_->width,
                                           frame_->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
@@ -137,12 +137,13 @@ RgbaImage MovieDecoder::Impl::picture() {
         ffmpeg::check(av_frame_get_buffer(converted_.get(), 0), "cannot hold a picture of " + path_.string());
     }
     sws_scale(converter_.get(), frame_->data, frame_->linesize, 0, frame_->height, converted_->data, converted_->linesize);
-    RgbaImage image(frame_->width, frame_->height);
-    const auto rowBytes = static_cast<size_t>(image.width) * 4;
-    for (int y = 0; y < image.height; ++y) {
-        std::memcpy(image.pixel(0, y), converted_->data[0] + static_cast<ptrdiff_t>(y) * converted_->linesize[0], rowBytes);
+    if (into.width != frame_->width || into.height != frame_->height) {
+        into = RgbaImage(frame_->width, frame_->height);
     }
-    return image;
+    const auto rowBytes = static_cast<size_t>(into.width) * 4;
+    for (int y = 0; y < into.height; ++y) {
+        std::memcpy(into.pixel(0, y), converted_->data[0] + static_cast<ptrdiff_t>(y) * converted_->linesize[0], rowBytes);
+    }
 }
 
 void MovieDecoder::Impl::rewind() {
@@ -209,7 +210,13 @@ double MovieDecoder::frameTime() const {
 }
 
 RgbaImage MovieDecoder::picture() {
-    return impl_->picture();
+    RgbaImage picture;
+    impl_->picture(picture);
+    return picture;
+}
+
+void MovieDecoder::picture(RgbaImage& into) {
+    impl_->picture(into);
 }
 
 void MovieDecoder::rewind() {

@@ -28,6 +28,8 @@ public:
     double frameTime() const;
     // The frame last decoded, converted (the conversion is skipped for frames that are dropped).
     RgbaImage picture();
+    // The same into a picture of the caller's, which keeps its memory when the size matches.
+    void picture(RgbaImage& into);
 
     // Back to the first frame.
     void rewind();

@@ -24,8 +24,13 @@ void main() {
 }
 )";
 
-// Exactly the taps needed, unrolled: on a software rasteriser every tap written in the program
-// costs, whether a uniform switches it off or not.
+// Neighbouring taps are read in pairs: one linear-filtered read between the two, placed by their
+// weights, gives their weighted sum. Exactly the reads needed, unrolled: on a software rasteriser
+// every read written in the program costs, whether a uniform switches it off or not.
+int pairsForTaps(int taps) {
+    return (taps + 1) / 2;
+}
+
 std::string fragmentShader(int taps) {
     std::string source = R"(
 precision highp float;
@@ -34,15 +39,17 @@ uniform highp float centreWeight;
 varying highp vec2 textureCoordinate;
 varying highp vec2 texelStep;
 )";
-    for (int k = 1; k <= taps; ++k) {
-        source += "uniform highp float tapWeight" + std::to_string(k) + ";\n";
+    const int pairs = pairsForTaps(taps);
+    for (int k = 1; k <= pairs; ++k) {
+        const std::string n = std::to_string(k);
+        source += "uniform highp float pairWeight" + n + ";\nuniform highp float pairOffset" + n + ";\n";
     }
     source += "void main() {\n    vec4 sum = texture2D(inputImageTexture, textureCoordinate) * centreWeight;\n";
-    for (int k = 1; k <= taps; ++k) {
+    for (int k = 1; k <= pairs; ++k) {
         const std::string n = std::to_string(k);
-        source += "    sum += (texture2D(inputImageTexture, textureCoordinate + texelStep * " + n +
-                  ".0) + texture2D(inputImageTexture, textureCoordinate - texelStep * " + n + ".0)) * tapWeight" + n +
-                  ";\n";
+        source += "    sum += (texture2D(inputImageTexture, textureCoordinate + texelStep * pairOffset" + n +
+                  ") + texture2D(inputImageTexture, textureCoordinate - texelStep * pairOffset" + n + ")) * pairWeight" +
+                  n + ";\n";
     }
     return source + "    gl_FragColor = sum;\n}\n";
 }
@@ -64,16 +71,23 @@ void GaussianBlurFilter::setBlurRadiusInPixels(double radius) {
     // The weights depend only on the radius, so they are worked out here once.
     const double sigma = std::max(radius, 0.01);
     const int taps = std::min(compiledTaps_, tapsForRadius(radius));
-    std::array<double, kMaxTaps + 1> weights{1.0};
+    std::array<double, kMaxTaps + 2> weights{1.0};  // one past the last: a pair's missing half
     double total = 1.0;
     for (int k = 1; k <= taps; ++k) {
         weights[static_cast<size_t>(k)] = std::exp(-k * k / (2.0 * sigma * sigma));
         total += 2.0 * weights[static_cast<size_t>(k)];
     }
     setFloatInBothPasses("centreWeight", static_cast<float>(1.0 / total));
-    for (int k = 1; k <= compiledTaps_; ++k) {
-        const std::string name = "tapWeight" + std::to_string(k);
-        setFloatInBothPasses(name.c_str(), static_cast<float>(weights[static_cast<size_t>(k)] / total));
+    // Taps past the ones in use weigh nothing, so the last pair may hold a single tap.
+    for (int pair = 1; pair <= pairsForTaps(compiledTaps_); ++pair) {
+        const int near = 2 * pair - 1;
+        const double nearWeight = weights[static_cast<size_t>(near)];
+        const double farWeight = weights[static_cast<size_t>(near + 1)];
+        const double weight = nearWeight + farWeight;
+        const double offset = weight > 0.0 ? near + farWeight / weight : near;
+        const std::string n = std::to_string(pair);
+        setFloatInBothPasses(("pairWeight" + n).c_str(), static_cast<float>(weight / total));
+        setFloatInBothPasses(("pairOffset" + n).c_str(), static_cast<float>(offset));
     }
 }
 
