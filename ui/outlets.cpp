@@ -30,6 +30,25 @@ View::View(std::string kind) : Outlet(std::move(kind)) {
     expose("transitionCurve", transitionCurve);
     expose("boundsWidth", boundsWidth);
     expose("boundsHeight", boundsHeight);
+    expose("frameX", frameX);
+    expose("frameY", frameY);
+    expose("frameWidth", frameWidth);
+    expose("frameHeight", frameHeight);
+}
+
+void View::setFrame(const Rect& rect) {
+    setOrigin(rect.x, rect.y);
+    setSize(rect.width, rect.height);
+}
+
+void View::setOrigin(double x, double y) {
+    frameX.set(x);
+    frameY.set(y);
+}
+
+void View::setSize(double width, double height) {
+    frameWidth.set(width);
+    frameHeight.set(height);
 }
 
 void View::addSubview(std::shared_ptr<View> subview) {
@@ -39,6 +58,14 @@ void View::addSubview(std::shared_ptr<View> subview) {
 
 void View::removeSubview(const View& subview) {
     std::erase_if(subviews_, [&subview](const auto& candidate) { return candidate.get() == &subview; });
+    subviewsChanged.set(subviewsChanged + 1);
+}
+
+void View::removeAllSubviews() {
+    if (subviews_.empty()) {
+        return;
+    }
+    subviews_.clear();
     subviewsChanged.set(subviewsChanged + 1);
 }
 
