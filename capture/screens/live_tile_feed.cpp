@@ -16,18 +16,19 @@ void LiveTileFeed::connect(const std::shared_ptr<ImageFilter>& effect, ui::LiveF
     const ImageSize shown{static_cast<int>(std::lround(view.frameWidth)), static_cast<int>(std::lround(view.frameHeight))};
     const ImageSize renderSize = frameSize.empty() ? shown : previewRenderSize(frameSize, shown);
     auto target = std::make_shared<LivePreviewTarget>(view.frameSink());
-    // Rewired between two frames: the effect may have fed another tile before.
-    ProcessingQueue::shared().runSync([&] {
+    // Rewired between two frames, without waiting for them: an effect's first frame may take a
+    // while to set up. The effect may have fed another tile before.
+    ProcessingQueue::shared().runAsync([camera = camera_, effect, target = std::move(target), renderSize] {
         effect->removeAllTargets();
         effect->forceProcessingAtSize(renderSize);
         effect->addTarget(target);
-        camera_->addTarget(effect);
+        camera->addTarget(effect);
     });
 }
 
 void LiveTileFeed::disconnectAll() {
     if (camera_) {
-        ProcessingQueue::shared().runSync([&] { camera_->removeAllTargets(); });
+        ProcessingQueue::shared().runAsync([camera = camera_] { camera->removeAllTargets(); });
     }
 }
 

@@ -102,6 +102,7 @@ Rectangle {
         PageControl {
             id: pages
             ui: screen.o.pageIndicator
+            maximumWidth: parent.width - 40
             anchors { horizontalCenter: parent.horizontalCenter; bottom: closeGrid.top; bottomMargin: 12 }
         }
         ZButton {

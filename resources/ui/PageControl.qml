@@ -4,8 +4,10 @@ import QtQuick
 Row {
     id: dots
     required property var ui
+    // Many pages close the dots up so the row keeps within this width.
+    property real maximumWidth: 1e6
     visible: !ui.hidden
-    spacing: 9
+    spacing: ui.numberOfPages > 1 ? Math.max(3, Math.min(9, (maximumWidth - ui.numberOfPages * 8) / (ui.numberOfPages - 1))) : 0
     Repeater {
         model: dots.ui.numberOfPages
         delegate: Rectangle {
