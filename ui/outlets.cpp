@@ -1,6 +1,7 @@
 #include "ui/outlets.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "base/main_queue.h"
 
@@ -53,6 +54,14 @@ void View::setSize(double width, double height) {
 
 void View::addSubview(std::shared_ptr<View> subview) {
     subviews_.push_back(std::move(subview));
+    subviewsChanged.set(subviewsChanged + 1);
+}
+
+void View::addSubviews(std::vector<std::shared_ptr<View>> added) {
+    if (added.empty()) {
+        return;
+    }
+    std::move(added.begin(), added.end(), std::back_inserter(subviews_));
     subviewsChanged.set(subviewsChanged + 1);
 }
 

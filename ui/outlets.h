@@ -79,6 +79,8 @@ public:
     void setSize(double width, double height);
 
     void addSubview(std::shared_ptr<View> subview);
+    // Adds many at once, so the drawing side lays them out once.
+    void addSubviews(std::vector<std::shared_ptr<View>> added);
     void removeSubview(const View& subview);
     void removeAllSubviews();
     const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }

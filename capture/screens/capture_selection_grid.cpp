@@ -67,16 +67,18 @@ void CaptureSelectionGrid::buildEffectGrid(int page) {
     const SelectionGridLayout grid = layout();
     cameraFilterScrollView.delegate = this;
     cameraFilterScrollView.setContentSize(grid.pageCount() * grid.gridWidth, grid.gridHeight);
+    std::vector<std::shared_ptr<ui::View>> tiles;
     if (page == SelectionGridLayout::kPromotionPage && !cameraFilterScrollView.viewWithTag(ZanvioView::kTag)) {
         feed_.stopCapture();
-        addPromotionTile(grid);
+        tiles.push_back(makePromotionTile(grid));
     }
     const ImageSize frameSize = pipeline_->currentOutputSize();
     for (int slot = 0; slot < grid.slotCount(); ++slot) {
         if (const auto entry = grid.entryOfSlot(slot)) {
-            addTile(grid, slot, *entry, SelectionGridLayout::pageOfSlot(slot) == page ? std::optional(frameSize) : std::nullopt);
+            tiles.push_back(makeTile(grid, slot, *entry, SelectionGridLayout::pageOfSlot(slot) == page ? std::optional(frameSize) : std::nullopt));
         }
     }
+    cameraFilterScrollView.addSubviews(std::move(tiles));
     tileRate_.begin(MainQueue::shared().now(), framesPerLiveTile());
     pageIndicator.hidden.set(false);
 }
@@ -92,16 +94,17 @@ int CaptureSelectionGrid::framesPerLiveTile() const {
     return frames / static_cast<int>(liveViews_.size());
 }
 
-void CaptureSelectionGrid::addPromotionTile(const SelectionGridLayout& grid) {
+std::shared_ptr<ZanvioView> CaptureSelectionGrid::makePromotionTile(const SelectionGridLayout& grid) const {
     auto promotion = std::make_shared<ZanvioView>();
     promotion->setFrame(grid.promotionFrame());
     for (ui::Button* button : {&promotion->btnIcon, &promotion->btnDownArrow}) {
         button->setTapAction([redirect = handlers_.redirectToPranklet](ui::Button&) { redirect(); });
     }
-    cameraFilterScrollView.addSubview(std::move(promotion));
+    return promotion;
 }
 
-void CaptureSelectionGrid::addTile(const SelectionGridLayout& grid, int slot, int entry, std::optional<ImageSize> liveFrameSize) {
+std::shared_ptr<CameraFilterView> CaptureSelectionGrid::makeTile(const SelectionGridLayout& grid, int slot, int entry,
+                                                                std::optional<ImageSize> liveFrameSize) {
     auto tile = std::make_shared<CameraFilterView>();
     tile->backgroundColor.set(Color::clear());
     tile->setFrame(grid.slotFrame(slot));
@@ -125,7 +128,7 @@ void CaptureSelectionGrid::addTile(const SelectionGridLayout& grid, int slot, in
             feed_.startCapture();
         }
     }
-    cameraFilterScrollView.addSubview(std::move(tile));
+    return tile;
 }
 
 std::shared_ptr<ImageFilter> CaptureSelectionGrid::tileEffect(int entry) const {

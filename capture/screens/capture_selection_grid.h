@@ -59,9 +59,10 @@ public:
 private:
     int entryCount() const;
     void setCurrentPage(int page);
-    void addPromotionTile(const SelectionGridLayout& layout);
+    std::shared_ptr<ZanvioView> makePromotionTile(const SelectionGridLayout& layout) const;
     // A tile on the current page is live: it gets the camera's frame size.
-    void addTile(const SelectionGridLayout& layout, int slot, int entry, std::optional<ImageSize> liveFrameSize);
+    std::shared_ptr<CameraFilterView> makeTile(const SelectionGridLayout& layout, int slot, int entry,
+                                               std::optional<ImageSize> liveFrameSize);
     // What a live tile shows of the second camera: the distortion alone, or the colour filter on
     // top of the chosen distortion.
     std::shared_ptr<ImageFilter> tileEffect(int entry) const;
