@@ -75,11 +75,14 @@ void CaptureSelectionGrid::buildEffectGrid(int page) {
     const ImageSize frameSize = pipeline_->currentOutputSize();
     for (int slot = 0; slot < grid.slotCount(); ++slot) {
         if (const auto entry = grid.entryOfSlot(slot)) {
-            tiles.push_back(makeTile(grid, slot, *entry, SelectionGridLayout::pageOfSlot(slot) == page ? std::optional(frameSize) : std::nullopt));
+            const bool live = SelectionGridLayout::pageOfSlot(slot) == page;
+            tiles.push_back(makeTile(grid, slot, *entry, live ? std::optional(frameSize) : std::nullopt));
         }
     }
     cameraFilterScrollView.addSubviews(std::move(tiles));
-    tileRate_.begin(MainQueue::shared().now(), framesPerLiveTile());
+    if (!liveViews_.empty()) {
+        tileRate_.begin(MainQueue::shared().now(), framesPerLiveTile());
+    }
     pageIndicator.hidden.set(false);
 }
 
