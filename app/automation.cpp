@@ -64,6 +64,9 @@ bool Automation::run(const QStringList& words) {
         bridge->select(words[2], words[3].toInt());
         return true;
     }
+    if (verb == QLatin1String("scroll") && words.size() == 4) {
+        return bridge->scrolled(words[2], words[3].toDouble());
+    }
     if (verb == QLatin1String("send")) {
         return bridge->send(words[2], words.value(3)) || bridge->tap(words[2]);
     }

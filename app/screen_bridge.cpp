@@ -8,6 +8,8 @@
 #include "shell/extension_bundle.h"
 #include "ui/collection_view.h"
 #include "ui/container_view.h"
+#include "ui/nib_view.h"
+#include "ui/scroll_view.h"
 #include "ui/table_view.h"
 #include "ui/view_controller.h"
 
@@ -111,7 +113,11 @@ QVariantList ScreenBridge::subviews(const QString& outlet) {
     for (const auto& subview : view->subviews()) {
         QObject* map = maps.take(subview.get());
         if (!map) {
-            map = new OutletMap(*subview, this);
+            if (auto owner = std::dynamic_pointer_cast<ui::NibView>(subview)) {
+                map = new ScreenBridge(std::static_pointer_cast<ui::OutletOwner>(owner), this);
+            } else {
+                map = new OutletMap(*subview, this);
+            }
         }
         kept.insert(subview.get(), map);
         views.append(QVariant::fromValue(map));
@@ -122,6 +128,16 @@ QVariantList ScreenBridge::subviews(const QString& outlet) {
     }
     maps = kept;
     return views;
+}
+
+bool ScreenBridge::scrolled(const QString& outlet, double offsetX) {
+    auto keep = owner_;
+    auto* view = dynamic_cast<ui::ScrollView*>(keep->outlet(outlet.toStdString()));
+    if (!view) {
+        return false;
+    }
+    view->endDecelerating(offsetX);
+    return true;
 }
 
 ScreenBridge* ScreenBridge::shownChild(const QString& className) const {

@@ -39,8 +39,11 @@ public:
     Q_INVOKABLE QVariantList children(const QString& container);
     // The bridge of a child screen of this class that its container shows, if any.
     ScreenBridge* shownChild(const QString& className) const;
-    // Added views of an outlet (a blur overlay), each as a bridge-less outlet map.
+    // Added views of an outlet (a blur overlay), each as a bridge-less outlet map; a view drawn
+    // from its own interface file (a grid tile) comes as its own bridge.
     Q_INVOKABLE QVariantList subviews(const QString& outlet);
+    // A scroll view outlet came to rest at the horizontal offset, in points.
+    Q_INVOKABLE bool scrolled(const QString& outlet, double offsetX);
     Q_INVOKABLE void layoutSubviews();
 
     // Text sizes and fonts as the screen's rules give them.

@@ -105,6 +105,7 @@ std::shared_ptr<EffectFilterCombo> CapturePipeline::buildGraph() const {
 }
 
 void CapturePipeline::rebuildChain(bool keepOverlaySound) {
+    ++chainBuilds_;
     const std::optional<ImageSize> container =
         containerSize_ ? std::optional<ImageSize>(pointsAsPixels(*containerSize_)) : std::nullopt;
     ProcessingQueue::shared().runSync([&] { sizes_.maxRecordingSize = container; });

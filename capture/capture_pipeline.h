@@ -59,6 +59,10 @@ public:
     CameraPosition selectedCameraView() const { return selectedCameraView_; }
     const std::shared_ptr<CameraSource>& gpuVideoCamera() const { return gpuVideoCamera_; }
     void releaseCustomVideoCamera() { gpuCustomVideoCamera_.reset(); }
+    // The second camera, on the same device, that feeds the selection grid's live tiles.
+    const std::shared_ptr<CameraSource>& gpuCustomVideoCamera() const { return gpuCustomVideoCamera_; }
+    // How many times cameras and graphs were built from scratch.
+    int chainBuilds() const { return chainBuilds_; }
     const std::shared_ptr<EffectFilterCombo>& movieRecorderRef() const { return movieRecorderRef_; }
     const std::shared_ptr<EffectFilterCombo>& previewGraph() const { return previewGraph_; }
     const std::optional<std::filesystem::path>& videoOverlayPlayerItem() const { return videoOverlayPlayerItem_; }
@@ -96,6 +100,7 @@ private:
     std::function<std::shared_ptr<FrameTarget>()> previewViewFactory_;
     std::shared_ptr<FrameTarget> previewView_;
     bool isRecordActive_ = true;
+    int chainBuilds_ = 0;
 
     // Touched on the processing queue only.
     struct FrameSizes {

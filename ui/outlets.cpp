@@ -1,6 +1,7 @@
 #include "ui/outlets.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "base/main_queue.h"
 
@@ -30,6 +31,25 @@ View::View(std::string kind) : Outlet(std::move(kind)) {
     expose("transitionCurve", transitionCurve);
     expose("boundsWidth", boundsWidth);
     expose("boundsHeight", boundsHeight);
+    expose("frameX", frameX);
+    expose("frameY", frameY);
+    expose("frameWidth", frameWidth);
+    expose("frameHeight", frameHeight);
+}
+
+void View::setFrame(const Rect& rect) {
+    setOrigin(rect.x, rect.y);
+    setSize(rect.width, rect.height);
+}
+
+void View::setOrigin(double x, double y) {
+    frameX.set(x);
+    frameY.set(y);
+}
+
+void View::setSize(double width, double height) {
+    frameWidth.set(width);
+    frameHeight.set(height);
 }
 
 void View::addSubview(std::shared_ptr<View> subview) {
@@ -37,8 +57,24 @@ void View::addSubview(std::shared_ptr<View> subview) {
     subviewsChanged.set(subviewsChanged + 1);
 }
 
+void View::addSubviews(std::vector<std::shared_ptr<View>> added) {
+    if (added.empty()) {
+        return;
+    }
+    std::move(added.begin(), added.end(), std::back_inserter(subviews_));
+    subviewsChanged.set(subviewsChanged + 1);
+}
+
 void View::removeSubview(const View& subview) {
     std::erase_if(subviews_, [&subview](const auto& candidate) { return candidate.get() == &subview; });
+    subviewsChanged.set(subviewsChanged + 1);
+}
+
+void View::removeAllSubviews() {
+    if (subviews_.empty()) {
+        return;
+    }
+    subviews_.clear();
     subviewsChanged.set(subviewsChanged + 1);
 }
 

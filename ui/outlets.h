@@ -34,6 +34,15 @@ private:
     std::vector<std::pair<std::string, PropertyBase*>> properties_;
 };
 
+// A view's place in its parent's coordinates, in points.
+struct Rect {
+    double x = 0.0;
+    double y = 0.0;
+    double width = 0.0;
+    double height = 0.0;
+    bool operator==(const Rect&) const = default;
+};
+
 // A rectangle on screen with the look every view shares.
 class View : public Outlet {
 public:
@@ -58,9 +67,22 @@ public:
     // Written by the drawing side whenever the view's size changes.
     Property<double> boundsWidth{0.0};
     Property<double> boundsHeight{0.0};
+    // An explicit place in the parent; a view without a width is placed by its interface file.
+    Property<double> frameX{0.0};
+    Property<double> frameY{0.0};
+    Property<double> frameWidth{0.0};
+    Property<double> frameHeight{0.0};
+
+    Rect frame() const { return {frameX, frameY, frameWidth, frameHeight}; }
+    void setFrame(const Rect& rect);
+    void setOrigin(double x, double y);
+    void setSize(double width, double height);
 
     void addSubview(std::shared_ptr<View> subview);
+    // Adds many at once, so the drawing side lays them out once.
+    void addSubviews(std::vector<std::shared_ptr<View>> added);
     void removeSubview(const View& subview);
+    void removeAllSubviews();
     const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
     // This view or the first subview, depth first, with the tag.
     View* viewWithTag(int wantedTag);

@@ -6,6 +6,8 @@
 #include "capture/recording_controller.h"
 #include "capture/screens/live_preview_target.h"
 #include "library/screens/photo_vc.h"
+#include "shell/app_delegate.h"
+#include "shell/app_links.h"
 #include "shell/device.h"
 #include "ui/application.h"
 #include "ui/storyboard.h"
@@ -45,6 +47,12 @@ CaptureVC::CaptureVC() : MakingFlowScreen("CaptureVC") {
     registerOutlet("visualProgressViewContainer", visualProgressViewContainer);
     registerOutlet("outerCircle", outerCircle);
     registerOutlet("innerCircle", innerCircle);
+    grid_ = std::make_shared<CaptureSelectionGrid>(CaptureSelectionGrid::Handlers{
+        [this](int index) { selectCameraFilterAction(index); }, [this](int index) { selectCameraEffectAction(index); },
+        [this] { btnRedirectToPrankletWithSender(); }});
+    registerOutlet("cameraFilterScrollView", grid_->cameraFilterScrollView);
+    registerOutlet("pageIndicator", grid_->pageIndicator);
+    registerOutlet("btnCloseGrid", grid_->btnCloseGrid);
     registerAction("btnBack", [this](const auto&) { btnBackAction(); });
     registerAction("btnFlipCamera", [this](const auto&) { flipCamera(); });
     registerAction("btnFlashActionHandle", [this](const auto&) { btnFlashActionHandle(); });
@@ -52,6 +60,9 @@ CaptureVC::CaptureVC() : MakingFlowScreen("CaptureVC") {
     registerAction("btnSoundActionHandle", [this](const auto&) { btnSoundActionHandle(); });
     registerAction("btnSettings", [this](const auto&) { btnSettingsAction(); });
     registerAction("btnAdd", [this](const auto&) { btnAddAction(); });
+    registerAction("btnFilterActionHandle", [this](const auto&) { btnFilterActionHandle(); });
+    registerAction("btnEffectActionHandle", [this](const auto&) { btnEffectActionHandle(); });
+    registerAction("btnCloseGrid", [this](const auto&) { btnCloseGrid(); });
     gpuPreviewView.tag.set(kPreviewTag);
     for (const auto& [button, image] : {std::pair{&btnBack, "ic_capture_back"}, std::pair{&btnFlipCamera, "ic_flip_camera"},
                                         std::pair{&btnFlash, "ic_flash"}, std::pair{&btnSettings, "ic_capture_settings"},
@@ -69,6 +80,7 @@ CaptureVC::CaptureVC() : MakingFlowScreen("CaptureVC") {
 CaptureVC::~CaptureVC() {
     // The controller holds the pipeline; both end capture as they go.
     bindings_.clear();
+    grid_.reset();
     recorder_.reset();
     pipeline_.reset();
 }
@@ -78,6 +90,7 @@ void CaptureVC::viewDidLoad() {
     pipeline_ = std::make_shared<CapturePipeline>(choices, state_);
     pipeline_->setPreviewViewFactory(
         [sink = gpuPreviewView.frameSink()] { return std::make_shared<LivePreviewTarget>(sink); });
+    grid_->attach(pipeline_);
     recorder_ = std::make_shared<RecordingController>(pipeline_, state_);
     recorder_->setMakingFinishedHandler([weak = weakSelf<CaptureVC>()](std::optional<std::filesystem::path> movie) {
         auto screen = weak.lock();
@@ -128,6 +141,7 @@ void CaptureVC::viewWillAppear(bool animated) {
     }
     recorder_->setProgressHidden(true);
     recorder_->setSideControlsEnabled(true);
+    grid_->pageIndicator.hidden.set(true);
     pipeline_->setCaptureActive(true);
     previewRate_.begin(MainQueue::shared().now(), gpuPreviewView.framesShown);
 }
@@ -185,6 +199,65 @@ void CaptureVC::btnSoundActionHandle() {
     pipeline_->setOverlaySoundPlaying(false);
     voices->modalPresentationStyle = ui::ModalPresentationStyle::pageSheet;
     present(std::move(voices), true);
+}
+
+void CaptureVC::btnFilterActionHandle() {
+    MainQueue::shared().async(weakSelf<CaptureVC>(), [](CaptureVC& screen) { screen.showGrid(true); });
+}
+
+void CaptureVC::btnEffectActionHandle() {
+    MainQueue::shared().async(weakSelf<CaptureVC>(), [](CaptureVC& screen) { screen.showGrid(false); });
+}
+
+void CaptureVC::showGrid(bool distortions) {
+    grid_->show(distortions);
+    gpuContainerView.hidden.set(true);
+    collectionContainerView.hidden.set(false);
+}
+
+void CaptureVC::closeGrid() {
+    grid_->clear();
+    pipeline_->setupCamera(false);
+    collectionContainerView.hidden.set(true);
+    gpuContainerView.hidden.set(false);
+}
+
+void CaptureVC::selectCameraFilterAction(int index) {
+    const auto& distortions = sharedList(&AppDelegate::arrDistortion);
+    if (index < 0 || static_cast<size_t>(index) >= distortions.size()) {
+        return;
+    }
+    pipeline_->setOverlaySoundPlaying(true);
+    const auto& entry = distortions[static_cast<size_t>(index)];
+    EffectSelection& selection = pipeline_->selection();
+    selection.selectedDistortionFilter = entry->distortion ? std::optional(entry->distortion->className) : std::nullopt;
+    selection.selectedDistoration = entry;
+    choices.selectedDistortionFilter = selection.selectedDistortionFilter;
+    choices.selectedDistoration = entry;
+    closeGrid();
+}
+
+void CaptureVC::selectCameraEffectAction(int index) {
+    const auto& effects = sharedList(&AppDelegate::arrEffect);
+    if (index < 0 || static_cast<size_t>(index) >= effects.size()) {
+        return;
+    }
+    const auto& entry = effects[static_cast<size_t>(index)];
+    EffectSelection& selection = pipeline_->selection();
+    selection.selectedEffect = entry->effect ? std::optional(entry->effect->name) : std::nullopt;
+    selection.selectedPhotoEffect = entry;
+    choices.selectedEffect = selection.selectedEffect;
+    choices.selectedPhotoEffect = entry;
+    closeGrid();
+    pipeline_->startOverlaySound();
+}
+
+void CaptureVC::btnCloseGrid() {
+    closeGrid();
+}
+
+void CaptureVC::btnRedirectToPrankletWithSender() {
+    ui::Application::shared().openURL(AppLinks::shared().prankletStoreURL);
 }
 
 void CaptureVC::didSelectVoice(const std::shared_ptr<AudioEffectMaster>& voice) {

@@ -5,6 +5,7 @@
 
 #include "base/notification_center.h"
 #include "capture/capture_view_state.h"
+#include "capture/screens/capture_selection_grid.h"
 #include "capture/screens/preview_rate_log.h"
 #include "shell/making_flow_screen.h"
 #include "ui/live_frame_view.h"
@@ -57,7 +58,18 @@ public:
     void btnSettingsAction();
     void btnAddAction();
 
+    // The selection grid on distortions or colour filters, over the hidden preview.
+    void btnFilterActionHandle();
+    void btnEffectActionHandle();
+    void selectCameraFilterAction(int index);
+    void selectCameraEffectAction(int index);
+    void btnCloseGrid();
+    // The desktop has no store sheet, so the promotion opens the product's store page.
+    void btnRedirectToPrankletWithSender();
+
     void didSelectVoice(const std::shared_ptr<AudioEffectMaster>& voice) override;
+
+    CaptureSelectionGrid& grid() { return *grid_; }
 
     const std::shared_ptr<CapturePipeline>& pipeline() const { return pipeline_; }
     const std::shared_ptr<RecordingController>& recorder() const { return recorder_; }
@@ -72,8 +84,12 @@ private:
     void showResult(const std::filesystem::path& movie);
     // Ends the frame-rate span before, and starts one for a recording.
     void recordingChanged(bool recording);
+    void showGrid(bool distortions);
+    // Back to the full preview through a fresh chain.
+    void closeGrid();
 
     CaptureViewState state_;
+    std::shared_ptr<CaptureSelectionGrid> grid_;
     std::shared_ptr<CapturePipeline> pipeline_;
     std::shared_ptr<RecordingController> recorder_;
     std::vector<Subscription> bindings_;

@@ -74,8 +74,8 @@ Rectangle {
         Column {
             id: sideColumn
             spacing: 14
-            ZButton { vc: screen.vc; outlet: "btnFaceFilter"; color: "transparent"; iconSize: 44; width: 52; height: 52 }
-            ZButton { vc: screen.vc; outlet: "btnCameraEffect"; color: "transparent"; iconSize: 44; width: 52; height: 52 }
+            ZButton { vc: screen.vc; outlet: "btnFaceFilter"; action: "btnFilterActionHandle"; color: "transparent"; iconSize: 44; width: 52; height: 52 }
+            ZButton { vc: screen.vc; outlet: "btnCameraEffect"; action: "btnEffectActionHandle"; color: "transparent"; iconSize: 44; width: 52; height: 52 }
             ZButton { vc: screen.vc; outlet: "btnAudio"; action: "btnSoundActionHandle"; color: "transparent"; iconSize: 44; width: 52; height: 52 }
             ZButton { vc: screen.vc; outlet: "btnAdd"; action: "btnAdd"; color: "transparent"; iconSize: 44; width: 52; height: 52 }
         }
@@ -86,6 +86,32 @@ Rectangle {
         color: "transparent"; iconSize: 80
         width: 88; height: 88
         anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 36 }
+    }
+
+    // The selection grid covers the preview and its controls while it is open.
+    ZView {
+        vc: screen.vc; outlet: "collectionContainerView"
+        color: "#1C1C1E"
+        anchors { left: parent.left; right: parent.right; top: topBar.bottom; bottom: parent.bottom }
+        MouseArea { anchors.fill: parent }
+        ScrollView {
+            objectName: "cameraFilterScrollView"
+            vc: screen.vc; outlet: "cameraFilterScrollView"
+            anchors { left: parent.left; right: parent.right; top: parent.top; bottom: pages.top; bottomMargin: 6 }
+        }
+        PageControl {
+            id: pages
+            ui: screen.o.pageIndicator
+            maximumWidth: parent.width - 40
+            anchors { horizontalCenter: parent.horizontalCenter; bottom: closeGrid.top; bottomMargin: 12 }
+        }
+        ZButton {
+            id: closeGrid
+            vc: screen.vc; outlet: "btnCloseGrid"; action: "btnCloseGrid"
+            color: "#3A3A3C"; radius: 22; textColor: "white"; pointSize: 16
+            width: Math.max(140, implicitWidth); height: 44
+            anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 24 }
+        }
     }
 
     ZView {

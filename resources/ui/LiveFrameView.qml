@@ -13,6 +13,9 @@ Image {
     visible: !ui.hidden
 
     function reportSize() {
+        // The view may be gone already while its picture is being taken down.
+        if (!ui)
+            return
         const scale = Screen.devicePixelRatio > 0 ? Screen.devicePixelRatio : 1
         ui.shownPixelWidth = Math.round(width * scale)
         ui.shownPixelHeight = Math.round(height * scale)

@@ -23,12 +23,5 @@ Rectangle {
         anchors.fill: parent
     }
 
-    Repeater {
-        model: view.ui.subviewsChanged >= 0 ? view.vc.subviews(view.outlet) : []
-        delegate: Loader {
-            required property var modelData
-            anchors.fill: parent
-            Component.onCompleted: setSource(modelData.kind + ".qml", { ui: modelData, behind: content })
-        }
-    }
+    ZSubviews { vc: view.vc; outlet: view.outlet; behind: content }
 }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+
+#include "ui/live_frame_view.h"
+#include "ui/nib_view.h"
+
+namespace zanvio {
+
+// A tile of the capture screen's selection grid: an effect live on the second camera, its name
+// below. The live area's tag is the effect's index in its list.
+class CameraFilterView : public ui::NibView {
+public:
+    // The live picture inside the live area.
+    static constexpr int kLiveViewTag = 5008;
+    static constexpr int kDistortionTagBase = 6001;
+    static constexpr int kEffectTagBase = 7001;
+
+    CameraFilterView();
+
+    ui::View cameraFilterView;
+    ui::View cameraContainerView;
+    ui::Label lblFilterName;
+    ui::View viewExtra;
+
+    // The live picture tagged 5008 in the live area, made on first use to cover it.
+    ui::LiveFrameView& liveView();
+};
+
+// The promotion tile for the maker's photo-booth product, on the grid's second page.
+class ZanvioView : public ui::NibView {
+public:
+    static constexpr int kTag = 9090;
+
+    ZanvioView();
+
+    ui::View viewZanvio;
+    ui::Button btnIcon;
+    ui::Button btnDownArrow;
+    ui::Label lblTitle;
+    ui::Label lblDesc;
+};
+
+}  // namespace zanvio
