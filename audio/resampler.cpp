@@ -12,7 +12,9 @@ namespace {
 // for speech, and the kernel table stays small.
 constexpr size_t kPhases = 512;
 // Zero crossings of the sinc on each side at the full band: a steep enough cut for speech.
-constexpr double kZeroCrossings = 8.0;
+constexpr double kZeroCrossings = 6.0;
+// Taps come in whole groups of this many (the last weights zero), summed side by side.
+constexpr size_t kTapGroup = 8;
 
 double sinc(double x) {
     return x == 0.0 ? 1.0 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
@@ -31,18 +33,19 @@ Resampler::Resampler(uint32_t channels, double step, size_t capacity) : step_(st
     }
     const double cutoff = std::min(1.0, 1.0 / step);
     half_ = static_cast<size_t>(std::ceil(kZeroCrossings / cutoff));
-    taps_ = 2 * half_;
+    taps_ = (2 * half_ + kTapGroup - 1) / kTapGroup * kTapGroup;
     kernel_.resize((kPhases + 1) * taps_);
     for (size_t phase = 0; phase <= kPhases; ++phase) {
         const double fraction = static_cast<double>(phase) / kPhases;
         for (size_t tap = 0; tap < taps_; ++tap) {
             // Tap t reads the frame (t - half + 1) frames after the one the position falls in.
             const double distance = static_cast<double>(tap) - static_cast<double>(half_) + 1.0 - fraction;
-            kernel_[phase * taps_ + tap] = static_cast<float>(
-                cutoff * sinc(cutoff * distance) * blackman(distance / static_cast<double>(half_)));
+            kernel_[phase * taps_ + tap] = tap < 2 * half_ ? static_cast<float>(cutoff * sinc(cutoff * distance) *
+                                                                                blackman(distance / static_cast<double>(half_)))
+                                                           : 0.0f;
         }
     }
-    input_.resize(channels, capacity + half_);
+    input_.resize(channels, capacity + taps_);
     // Silence before the first frame lets the kernel read its left side from the start.
     input_.appendSilence(half_ - 1);
     position_ = static_cast<double>(half_ - 1);
@@ -53,19 +56,26 @@ float Resampler::read(const float* samples, double position) const {
     const auto phase = static_cast<size_t>(std::lround((position - static_cast<double>(frame)) * kPhases));
     const float* weights = kernel_.data() + phase * taps_;
     const float* source = samples + frame - (half_ - 1);
-    float sums[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    for (size_t tap = 0; tap < taps_; tap += 2) {
-        sums[tap % 4] += source[tap] * weights[tap];
-        sums[tap % 4 + 1] += source[tap + 1] * weights[tap + 1];
+    float sums[kTapGroup] = {};
+    for (size_t group = 0; group < taps_; group += kTapGroup) {
+        for (size_t tap = 0; tap < kTapGroup; ++tap) {
+            sums[tap] += source[group + tap] * weights[group + tap];
+        }
     }
-    return (sums[0] + sums[2]) + (sums[1] + sums[3]);
+    float sum = 0.0f;
+    for (const float part : sums) {
+        sum += part;
+    }
+    return sum;
 }
 
 void Resampler::produce(SampleQueue& output) {
     const size_t available = input_.frames();
     size_t count = 0;
+    // The last tap reads this many frames after the one the position falls in.
+    const size_t right = taps_ - half_;
     while (count < output.room() &&
-           static_cast<size_t>(position_ + static_cast<double>(count) * step_) + half_ < available) {
+           static_cast<size_t>(position_ + static_cast<double>(count) * step_) + right < available) {
         ++count;
     }
     if (count == 0) {

@@ -18,15 +18,13 @@ public:
     Resampler(uint32_t channels, double step, size_t capacity);
 
     void produce(SampleQueue& output) override;
-    double growth() const override { return 1.0 / step_; }
-    size_t reach() const override { return taps_ + static_cast<size_t>(step_) + 1; }
 
 private:
     float read(const float* samples, double position) const;
 
     double step_;
     size_t half_;   // kernel taps on each side of the read position
-    size_t taps_;   // 2 * half_
+    size_t taps_;   // 2 * half_, rounded up to whole groups
     std::vector<float> kernel_;  // taps_ weights for each of the fractional read phases
     double position_;  // the next read position, in frames from the input's front
 };

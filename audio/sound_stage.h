@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstddef>
-
 #include "audio/sample_queue.h"
 
 namespace zanvio {
@@ -15,11 +13,6 @@ public:
 
     SampleQueue& input() { return input_; }
     virtual void produce(SampleQueue& output) = 0;
-
-    // Output frames per input frame, on average.
-    virtual double growth() const = 0;
-    // The most input frames it holds back between calls.
-    virtual size_t reach() const = 0;
 
 protected:
     SampleQueue input_;

@@ -22,8 +22,7 @@ size_t framesOf(double seconds, double sampleRate) {
 }  // namespace
 
 TempoStretcher::TempoStretcher(uint32_t channels, double sampleRate, double stretch, size_t capacity)
-    : stretch_(stretch),
-      piece_(framesOf(kPieceSeconds, sampleRate)),
+    : piece_(framesOf(kPieceSeconds, sampleRate)),
       overlap_(framesOf(kOverlapSeconds, sampleRate)),
       seekHalf_(framesOf(kSeekSeconds, sampleRate)),
       advance_(static_cast<double>(piece_ - overlap_) / stretch),

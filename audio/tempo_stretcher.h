@@ -18,15 +18,12 @@ public:
     TempoStretcher(uint32_t channels, double sampleRate, double stretch, size_t capacity);
 
     void produce(SampleQueue& output) override;
-    double growth() const override { return stretch_; }
-    size_t reach() const override { return 2 * seekHalf_ + piece_ + static_cast<size_t>(advance_) + 1; }
 
 private:
     // Offset from start, -seekHalf_ to seekHalf_, at which the input best continues the tail.
     std::ptrdiff_t bestOffset(size_t start);
     double similarity(const float* candidate, size_t stride) const;
 
-    double stretch_;
     size_t piece_;     // frames of each piece
     size_t overlap_;   // frames cross-faded between pieces
     size_t seekHalf_;  // frames searched on each side of a piece's place

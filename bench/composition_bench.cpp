@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
         const auto recording = MediaAsset::open(folder / "zanvio_temp.mov");
         writePng(ImageGenerator(recording).copyImage(recording->duration()), folder / "last_frame.png");
     } else if (mode == "compose" && argc == 4) {
+        fs::remove(argv[3]);  // the export never overwrites
         composeAndExport(argv[2], argv[3]);
     } else if (mode == "frames" && argc == 4) {
         fs::create_directories(argv[3]);
