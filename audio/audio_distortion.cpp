@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace zanvio {
 namespace {
@@ -58,8 +57,18 @@ Recipe recipeOf(std::optional<DistortionPreset> preset) {
     return recipe;
 }
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr size_t kTaps = 4;
+
+// tanh through its [7/6] Padé approximant, within 1e-4 of it and joined to +-1 where they meet:
+// the clipper's curve at a fraction of a library call's cost.
+float softClip(float x) {
+    if (std::fabs(x) >= 4.97f) {
+        return std::copysign(1.0f, x);
+    }
+    const float squared = x * x;
+    return x * (135135.0f + squared * (17325.0f + squared * (378.0f + squared))) /
+           (135135.0f + squared * (62370.0f + squared * (3150.0f + squared * 28.0f)));
+}
 
 }  // namespace
 
@@ -98,7 +107,7 @@ void DistortionUnit::prepare(const AudioFormat& format, uint32_t maxFrames) {
     }
 }
 
-float DistortionUnit::processSample(ChannelState& state, float input, float drive) const {
+float DistortionUnit::processSample(ChannelState& state, float input, const Gains& gains) const {
     const Recipe& recipe = recipe_;
     float x = input;
 
@@ -106,21 +115,17 @@ float DistortionUnit::processSample(ChannelState& state, float input, float driv
     if (state.holdCount == 0) {
         state.held = x;
     }
-    state.holdCount = (state.holdCount + 1) % recipe.decimation;
+    if (++state.holdCount == recipe.decimation) {
+        state.holdCount = 0;
+    }
     x = state.held;
     if (recipe.bits > 0.0f) {
-        const float steps = std::exp2(recipe.bits - 1.0f);
-        x = std::round(x * steps) / steps;
+        x = std::round(x * gains.steps) / gains.steps;
     }
 
     if (recipe.ringFrequency > 0.0f) {
-        const double frequency =
-            recipe.ringFrequency + recipe.ringSweepDepth * std::sin(kTwoPi * state.sweepPhase);
-        state.sweepPhase += recipe.ringSweepRate / sampleRate_;
-        state.sweepPhase -= std::floor(state.sweepPhase);
-        state.ringPhase += frequency / sampleRate_;
-        state.ringPhase -= std::floor(state.ringPhase);
-        x *= static_cast<float>(std::sin(kTwoPi * state.ringPhase));
+        const double frequency = recipe.ringFrequency + recipe.ringSweepDepth * state.sweep.next(recipe.ringSweepRate / sampleRate_);
+        x *= static_cast<float>(state.ring.next(frequency / sampleRate_));
     }
 
     float echoes = 0.0f;
@@ -146,18 +151,21 @@ float DistortionUnit::processSample(ChannelState& state, float input, float driv
     }
 
     // Soft clipper; the square-root make-up keeps a heavy drive from simply getting louder.
-    return std::tanh(drive * x) / std::sqrt(drive);
+    return softClip(gains.drive * x) * gains.makeUp;
 }
 
 void DistortionUnit::process(AudioBuffer& buffer, uint32_t frames) {
     const float preGain = std::pow(10.0f, preGain_ / 20.0f);
     const float drive = std::pow(10.0f, recipe_.driveDecibels / 20.0f);
+    const Gains gains{drive, 1.0f / std::sqrt(drive), std::exp2(recipe_.bits - 1.0f)};
     for (uint32_t channel = 0; channel < channels_.size(); ++channel) {
         ChannelState& state = channels_[channel];
         float* samples = buffer.channel(channel);
         for (uint32_t frame = 0; frame < frames; ++frame) {
-            samples[frame] = blendWetDry(samples[frame], processSample(state, preGain * samples[frame], drive), wetDryMix_);
+            samples[frame] = blendWetDry(samples[frame], processSample(state, preGain * samples[frame], gains), wetDryMix_);
         }
+        state.ring.normalise();
+        state.sweep.normalise();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "audio/audio_biquad.h"
 #include "audio/audio_delay_line.h"
 #include "audio/audio_node.h"
+#include "audio/sine_oscillator.h"
 
 namespace zanvio {
 
@@ -63,13 +64,19 @@ private:
         AudioBiquad highCut;
         float held = 0.0f;
         uint32_t holdCount = 0;
-        double ringPhase = 0.0;
-        double sweepPhase = 0.0;
+        SineOscillator ring;
+        SineOscillator sweep;
         float envelope = 0.0f;
         uint32_t noise = 0x9E3779B9u;
     };
 
-    float processSample(ChannelState& state, float input, float drive) const;
+    // What stays the same for every sample of a block.
+    struct Gains {
+        float drive;
+        float makeUp;  // after the clipper
+        float steps;   // of the coarse grid, when there is one
+    };
+    float processSample(ChannelState& state, float input, const Gains& gains) const;
 
     std::optional<DistortionPreset> preset_;
     Recipe recipe_;

@@ -1,9 +1,10 @@
-// Composition and export of a 10-second 390x694 recording with its end card, next to the same
-// composition made by the ffmpeg program as the anchor. Plain wall-clock timing, one run each
-// after a warm-up. `composition_bench FOLDER` keeps the files there and writes PNG frames around
-// the end card for a look.
+// Composition and export of a 10-second 390x694 recording with its end card, as the making flow
+// makes a finished movie. scripts/bench runs it next to the ffmpeg program doing the same:
+//   composition_bench inputs FOLDER         writes the recording, sounds, watermark and the
+//                                           recording's last frame (for the other side) there
+//   composition_bench compose FOLDER MOVIE  composes and exports those inputs once
+//   composition_bench frames MOVIE FOLDER   writes PNG frames around the end card for a look
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +22,6 @@
 #include "media/media_encoder.h"
 #include "media/media_error.h"
 #include "media/picture_file.h"
-#include "tests/support/run_program.h"
 
 namespace {
 
@@ -101,88 +101,38 @@ void composeAndExport(const fs::path& folder, const fs::path& target) {
     }
 }
 
-// The same layers, fades and tracks through the ffmpeg program's filter graph, same encoder
-// settings (x264 veryfast at rate factor 18, AAC).
-void ffmpegAnchor(const fs::path& folder, const fs::path& target, double end) {
-    writePng(ImageGenerator(MediaAsset::open(folder / "zanvio_temp.mov"))
-                 .copyImage(MediaAsset(folder / "zanvio_temp.mov").duration()),
-             folder / "last_frame.png");
-    char graph[2048];
-    const double total = end + 3.0;
-    std::snprintf(graph, sizeof graph,
-                  "color=black:s=%dx%d:r=30:d=%.6f[bg];"
-                  "[3:v]format=rgba,fade=t=out:st=%.6f:d=1:alpha=1[last];"
-                  "[0:v]format=rgba,fade=t=out:st=%.6f:d=0.01:alpha=1[vid];"
-                  "[4:v]scale=%d:%d,format=rgba,fade=t=in:st=%.6f:d=1:alpha=1[mark];"
-                  "[bg][last]overlay=eof_action=pass[a];[a][vid]overlay=eof_action=pass[b];"
-                  "[b][mark]overlay=eof_action=pass,format=yuv420p[v];"
-                  "[2:a]atrim=0:%.6f[filter];[1:a]atrim=0:%.6f[voice]",
-                  kWidth, kHeight, total, end - 2.0, end - 0.1, kWidth, kHeight, end, end, end);
-    const std::string seconds = std::to_string(total);
-    const auto result = testing::runProgram(
-        "/usr/bin/ffmpeg",
-        {"-nostdin", "-loglevel", "error", "-y", "-i", folder / "zanvio_temp.mov", "-i", folder / "mixLoopProcessed.m4a",
-         "-i", folder / "filter_sound.m4a", "-loop", "1", "-framerate", "30", "-t", seconds, "-i",
-         folder / "last_frame.png", "-loop", "1", "-framerate", "30", "-t", seconds, "-i", folder / "watermark.png",
-         "-filter_complex", graph, "-map", "[v]", "-map", "[filter]", "-map", "[voice]", "-c:v", "libx264", "-preset",
-         "veryfast", "-crf", "18", "-r", "30", "-c:a", "aac", "-movflags", "+faststart", target});
-    if (result.status != 0) {
-        std::fprintf(stderr, "the ffmpeg program failed: %s\n", result.err.c_str());
-        std::exit(1);
+// Frames around the end card of a composed movie, for a look.
+void writeFramesAroundEndCard(const fs::path& movie, const fs::path& folder) {
+    const auto asset = MediaAsset::open(movie);
+    const double end = asset->duration().seconds() - 3.0;
+    const ImageGenerator frames(asset);
+    for (const double offset : {-2.5, -1.5, -0.5, -0.095, -0.05, 0.3, 0.7, 2.0}) {
+        char name[64];
+        std::snprintf(name, sizeof name, "frame_%+.3f.png", offset);
+        writePng(frames.copyImage(MediaTime::fromSeconds(end + offset, 90000)), folder / name);
     }
-}
-
-template <typename Work>
-double secondsOf(Work work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     quietMediaLibraryMessages();
-    const bool keep = argc > 1;
-    fs::path folder = keep ? fs::path(argv[1]) : fs::temp_directory_path() / ("zanvio-composition-bench-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    makeInputs(folder);
-    const double end = MediaAsset(folder / "zanvio_temp.mov").duration().seconds();
-
-    const auto ours = [&](int run) {
-        const fs::path target = folder / ("ours_" + std::to_string(run) + "_Zanvio.mp4");
-        fs::remove(target);
-        return secondsOf([&] { composeAndExport(folder, target); });
-    };
-    const auto anchor = [&](int run) {
-        const fs::path target = folder / ("ffmpeg_" + std::to_string(run) + ".mp4");
-        return secondsOf([&] { ffmpegAnchor(folder, target, end); });
-    };
-    ours(0);  // warm-up: page cache, encoder tables
-    const double oursSeconds = std::min(ours(1), ours(2));
-    const double anchorSeconds = std::min(anchor(1), anchor(2));
-
-    const MediaAsset result(folder / "ours_1_Zanvio.mp4");
-    const MediaAsset reference(folder / "ffmpeg_1.mp4");
-    std::printf("recording %.3f s, composed movie %.3f s (%zu tracks), ffmpeg's %.3f s (%zu tracks)\n", end,
-                result.duration().seconds(), result.tracks().size(), reference.duration().seconds(),
-                reference.tracks().size());
-    std::printf("ours:   %.2f s wall = %.2fx the recording, %.2fx the movie\n", oursSeconds, oursSeconds / end,
-                oursSeconds / (end + 3.0));
-    std::printf("ffmpeg: %.2f s wall = %.2fx the recording, %.2fx the movie\n", anchorSeconds, anchorSeconds / end,
-                anchorSeconds / (end + 3.0));
-    std::printf("ours / ffmpeg: %.2f\n", oursSeconds / anchorSeconds);
-
-    if (keep) {
-        const ImageGenerator frames(MediaAsset::open(folder / "ours_1_Zanvio.mp4"));
-        for (const double offset : {-2.5, -1.5, -0.5, -0.095, -0.05, 0.3, 0.7, 2.0}) {
-            char name[64];
-            std::snprintf(name, sizeof name, "frame_%+.3f.png", offset);
-            writePng(frames.copyImage(MediaTime::fromSeconds(end + offset, 90000)), folder / name);
-        }
-        std::printf("files and frames around the end card in %s\n", folder.c_str());
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "inputs" && argc == 3) {
+        const fs::path folder = argv[2];
+        fs::create_directories(folder);
+        makeInputs(folder);
+        const auto recording = MediaAsset::open(folder / "zanvio_temp.mov");
+        writePng(ImageGenerator(recording).copyImage(recording->duration()), folder / "last_frame.png");
+    } else if (mode == "compose" && argc == 4) {
+        fs::remove(argv[3]);  // the export never overwrites
+        composeAndExport(argv[2], argv[3]);
+    } else if (mode == "frames" && argc == 4) {
+        fs::create_directories(argv[3]);
+        writeFramesAroundEndCard(argv[2], argv[3]);
     } else {
-        fs::remove_all(folder);
+        std::fprintf(stderr, "usage: composition_bench inputs FOLDER | compose FOLDER MOVIE | frames MOVIE FOLDER\n");
+        return 2;
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "media/ffmpeg.h"
+#include "media/rgba_to_yuv.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -101,7 +102,6 @@ private:
     ffmpeg::OutputFormat container_;
     Track video_;
     std::vector<AudioTrack> audio_;
-    ffmpeg::ScaleContext scaler_;
     ffmpeg::Frame videoFrame_;
     ffmpeg::Packet packet_;
     int64_t framesWritten_ = 0;
@@ -191,12 +191,6 @@ void MediaEncoder::Impl::openVideo(const VideoTrackSettings& settings) {
     videoFrame_->height = settings.height;
     videoFrame_->format = AV_PIX_FMT_YUV420P;
     ffmpeg::check(av_frame_get_buffer(videoFrame_.get(), 0), "cannot allocate a video frame");
-    scaler_.reset(sws_getContext(settings.width, settings.height, AV_PIX_FMT_RGBA, settings.width, settings.height,
-                                 AV_PIX_FMT_YUV420P, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, nullptr,
-                                 nullptr, nullptr));
-    if (!scaler_) {
-        throw MediaError("cannot convert RGBA to YUV");
-    }
 }
 
 void MediaEncoder::Impl::openAudio(const AudioTrackSettings& settings) {
@@ -268,9 +262,8 @@ void MediaEncoder::Impl::encodeVideo(const RgbaImage& frame, int64_t pts) {
         throw MediaError("picture size differs from the track of " + path_.filename().string());
     }
     ffmpeg::check(av_frame_make_writable(videoFrame_.get()), "cannot reuse a video frame");
-    const uint8_t* source[1] = {frame.pixels.data()};
-    const int strides[1] = {frame.width * 4};
-    sws_scale(scaler_.get(), source, strides, 0, frame.height, videoFrame_->data, videoFrame_->linesize);
+    convertRgbaToYuv420(frame, Yuv420Planes{videoFrame_->data[0], videoFrame_->data[1], videoFrame_->data[2],
+                                            videoFrame_->linesize[0], videoFrame_->linesize[1], videoFrame_->linesize[2]});
     videoFrame_->pts = pts;
     drain(video_, videoFrame_.get());
     lastVideoPts_ = pts;
