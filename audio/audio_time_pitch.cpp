@@ -1,16 +1,20 @@
 #include "audio/audio_time_pitch.h"
 
+#include <rubberband/RubberBandStretcher.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include "audio/resampler.h"
-#include "audio/tempo_stretcher.h"
 
 namespace zanvio {
 namespace {
 
-// Frames pulled from the input at a time: small, so little sound waits inside the unit.
-constexpr uint32_t kInputBlock = 256;
+using RubberBand::RubberBandStretcher;
+
+// The faster engine keeps every voice well ahead of real time; one thread keeps the render
+// on the caller's core.
+constexpr RubberBandStretcher::Options kOptions = RubberBandStretcher::OptionProcessRealTime |
+                                                  RubberBandStretcher::OptionEngineFaster |
+                                                  RubberBandStretcher::OptionThreadingNever;
 
 }  // namespace
 
@@ -26,55 +30,60 @@ void TimePitchUnit::setRate(float rate) {
 }
 
 void TimePitchUnit::prepare(const AudioFormat& format, uint32_t maxFrames) {
-    const double step = std::exp2(static_cast<double>(pitch_) / 1200.0);
-    // The resampler plays the sound step times as fast; the stretch brings it to the rate's length.
-    const double stretch = step / static_cast<double>(rate_);
-    const uint32_t channels = format.channelCount;
-    // Room for the most any queue can hold: a whole output block, an input block grown by every
-    // step, and the frames the steps hold back (the pieces of a stretch and the input it skips
-    // between them).
-    const double growth = std::max(1.0, stretch) * std::max(1.0, 1.0 / step);
-    const double heldBack = format.sampleRate * 0.25 * growth / std::min(1.0, stretch);
-    const size_t room = maxFrames + static_cast<size_t>(std::ceil(4.0 * (kInputBlock + 1) * growth + heldBack));
-
-    stages_.clear();
-    auto addStretch = [&] {
-        if (stretch != 1.0) {
-            stages_.push_back(std::make_unique<TempoStretcher>(channels, format.sampleRate, stretch, room));
-        }
-    };
-    auto addResampler = [&] {
-        if (step != 1.0) {
-            stages_.push_back(std::make_unique<Resampler>(channels, step, room));
-        }
-    };
-    // Up, the resampler shortens the stream first; down, it lengthens it last.
-    if (step > 1.0) {
-        addResampler();
-        addStretch();
-    } else {
-        addStretch();
-        addResampler();
+    maxFrames_ = maxFrames;
+    if (pitch_ == 0.0f && rate_ == 1.0f) {
+        // Nothing to shift or stretch: the sound passes through untouched and in step.
+        stretcher_.reset();
+        return;
     }
-    input_ = std::make_unique<AudioBuffer>(format, std::max(kInputBlock, maxFrames));
-    output_.resize(channels, room);
+    stretcher_ = std::make_unique<RubberBandStretcher>(static_cast<size_t>(std::lround(format.sampleRate)),
+                                                       format.channelCount, kOptions, 1.0 / rate_,
+                                                       std::exp2(pitch_ / 1200.0));
+    stretcher_->setMaxProcessSize(maxFrames);
+    input_ = std::make_unique<AudioBuffer>(format, maxFrames);
+    output_.assign(format.channelCount, nullptr);
+
+    // Silence ahead of the sound, and the same delay dropped from the output, keep the voice in
+    // step with the picture.
+    input_->silence(maxFrames);
+    for (size_t pad = stretcher_->getPreferredStartPad(); pad > 0;) {
+        const size_t block = std::min<size_t>(pad, maxFrames);
+        stretcher_->process(input_->channels(), block, false);
+        pad -= block;
+    }
+    latencyToDrop_ = stretcher_->getStartDelay();
 }
 
 AudioRenderStatus TimePitchUnit::render(AudioBuffer& buffer, uint32_t frames) {
-    if (stages_.empty()) {
+    if (!stretcher_) {
         return pullInput(0, buffer, frames);
     }
-    while (output_.frames() < frames) {
-        const AudioRenderStatus status = pullInput(0, *input_, kInputBlock);
+    uint32_t produced = 0;
+    while (produced < frames) {
+        const int available = stretcher_->available();
+        if (available > 0 && latencyToDrop_ > 0) {
+            const size_t dropped = std::min({static_cast<size_t>(available), latencyToDrop_, size_t{maxFrames_}});
+            stretcher_->retrieve(input_->channels(), dropped);
+            latencyToDrop_ -= dropped;
+            continue;
+        }
+        if (available > 0) {
+            const auto count = std::min(static_cast<uint32_t>(available), frames - produced);
+            for (uint32_t channel = 0; channel < output_.size(); ++channel) {
+                output_[channel] = buffer.channel(channel) + produced;
+            }
+            stretcher_->retrieve(output_.data(), count);
+            produced += count;
+            continue;
+        }
+        const auto wanted = static_cast<uint32_t>(
+            std::clamp<size_t>(stretcher_->getSamplesRequired(), 1, maxFrames_));
+        const AudioRenderStatus status = pullInput(0, *input_, wanted);
         if (status != AudioRenderStatus::success) {
             return status;
         }
-        stages_.front()->input().append(input_->channels(), kInputBlock);
-        for (size_t index = 0; index < stages_.size(); ++index) {
-            stages_[index]->produce(index + 1 < stages_.size() ? stages_[index + 1]->input() : output_);
-        }
+        stretcher_->process(input_->channels(), wanted, false);
     }
-    output_.take(buffer.channels(), frames);
     return AudioRenderStatus::success;
 }
 

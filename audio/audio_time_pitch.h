@@ -4,15 +4,17 @@
 #include <vector>
 
 #include "audio/audio_node.h"
-#include "audio/sample_queue.h"
-#include "audio/sound_stage.h"
+
+namespace RubberBand {
+class RubberBandStretcher;
+}
 
 namespace zanvio {
 
-// Shifts pitch and changes tempo independently: a tempo stretch that keeps the pitch, and a
-// resampler that moves pitch and tempo together, in the order that gives the stretch the shorter
-// stream. Output lines up with the input; when the input runs out the unit keeps pulling (the
-// player gives silence), so no tail is lost. Set to no change, it passes the sound through.
+// Shifts pitch and changes tempo independently, with the Rubber Band library in real-time mode.
+// The stretcher's start latency is compensated, so the output lines up with the input; when
+// the input runs out the unit keeps pulling (the player gives silence), so no tail is lost.
+// With no pitch change at rate 1 the sound passes through untouched, without the stretcher.
 class TimePitchUnit final : public AudioNode {
 public:
     TimePitchUnit();
@@ -31,9 +33,11 @@ public:
 private:
     float pitch_ = 0.0f;
     float rate_ = 1.0f;
-    std::vector<std::unique_ptr<SoundStage>> stages_;  // none when nothing changes
+    std::unique_ptr<RubberBand::RubberBandStretcher> stretcher_;
     std::unique_ptr<AudioBuffer> input_;
-    SampleQueue output_;
+    std::vector<float*> output_;
+    uint32_t maxFrames_ = 0;
+    size_t latencyToDrop_ = 0;
 };
 
 }  // namespace zanvio

@@ -108,5 +108,22 @@ TEST(AudioTimePitch, ToneStartsInStepWithItsSource) {
     EXPECT_NEAR(centsBetween(toneFrequency(output, kRate, 0.6, 0.9), 440.0), 700.0, 20.0);
 }
 
+TEST(AudioTimePitch, UnchangedPitchAndRatePassTheSoundThroughUntouched) {
+    auto timePitch = std::make_shared<TimePitchUnit>();
+    const std::vector<float> tone = sine(440.0, 0.3, kRate) + silence(0.1, kRate);
+    EXPECT_EQ(renderThrough(timePitch, tone, tone.size()), tone);
+}
+
+TEST(AudioTimePitch, TempoAloneStillStretches) {
+    auto timePitch = std::make_shared<TimePitchUnit>();
+    timePitch->setRate(2.0f);
+    const std::vector<float> output =
+        renderThrough(timePitch, sine(440.0, 1.0, kRate) + silence(1.0, kRate), static_cast<size_t>(2.0 * kRate));
+    // A second of tone at twice the tempo is over after about half a second, at its own pitch.
+    EXPECT_GT(level(output, kRate, 0.1, 0.4), 0.2);
+    EXPECT_LT(level(output, kRate, 0.7, 1.5), 0.01);
+    EXPECT_NEAR(centsBetween(toneFrequency(output, kRate, 0.1, 0.4), 440.0), 0.0, 20.0);
+}
+
 }  // namespace
 }  // namespace zanvio
