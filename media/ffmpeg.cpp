@@ -69,9 +69,6 @@ CodecContext openDecoder(const AVStream& stream) {
     }
     check(avcodec_parameters_to_context(context.get(), stream.codecpar), "cannot configure decoder");
     context->pkt_timebase = stream.time_base;
-    if (stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
-        context->thread_count = 0;
-    }
     check(avcodec_open2(context.get(), codec, nullptr), "cannot open decoder");
     return context;
 }

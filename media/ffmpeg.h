@@ -61,8 +61,7 @@ Packet allocatePacket();
 // Opens a file for reading and reads its stream information.
 InputFormat openInput(const std::string& path);
 
-// A decoder for one stream of an open input. Pictures decode on as many threads as there are
-// cores, each thread a frame ahead; sound on the caller's thread alone.
+// A decoder for one stream of an open input.
 CodecContext openDecoder(const AVStream& stream);
 
 }  // namespace zanvio::ffmpeg
