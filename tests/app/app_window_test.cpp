@@ -70,7 +70,7 @@ protected:
         ScopedVariable runtime("XDG_RUNTIME_DIR", home_.path().string());
         // Qt's own libraries keep some memory to the end; the sanitizer builds should not count it.
         ScopedVariable sanitizer("ASAN_OPTIONS", "detect_leaks=0");
-        std::vector<std::string> arguments{"-a", "-s", "-screen 0 800x1000x24", ZANVIO_APP};
+        std::vector<std::string> arguments{"-a", "-s", "-screen 0 800x1000x24", testing::applicationProgram()};
         arguments.insert(arguments.end(), options.begin(), options.end());
         arguments.insert(arguments.end(), {"--automate", script});
         return testing::runProgram("/usr/bin/xvfb-run", arguments);
@@ -167,7 +167,7 @@ TEST(AppMakingFlow, MakesAMovieFromTheHomeScreenThroughThePickers) {
         "expect VoiceVC 5; select VoiceVC voiceTblView 2; send VoiceVC btnNextAction; expect CaptureVC 5; wait 2; "
         "send CaptureVC btnRecordActionHandle; wait 3; send CaptureVC btnRecordActionHandle; expect PhotoVC 300; quit";
 
-    const auto result = testing::runProgram("/usr/bin/xvfb-run", {"-a", "-s", "-screen 0 800x1000x24", ZANVIO_APP,
+    const auto result = testing::runProgram("/usr/bin/xvfb-run", {"-a", "-s", "-screen 0 800x1000x24", testing::applicationProgram(),
                                                                   "--camera", "demo", "--automate", script});
     // The app's own lines tell which step it stopped at, and why the making ended.
     ASSERT_EQ(result.status, 0) << result.out << result.err;

@@ -93,7 +93,7 @@ protected:
     static testing::ProgramResult clip(const std::vector<std::string>& arguments) {
         std::vector<std::string> words{"clip"};
         words.insert(words.end(), arguments.begin(), arguments.end());
-        return testing::runProgram(ZANVIO_CLI, words);
+        return testing::runProgram(testing::commandLineProgram(), words);
     }
 
     testing::TemporaryFolder folder_;

@@ -31,7 +31,7 @@ protected:
     testing::ProgramResult library(const std::vector<std::string>& words) {
         std::vector<std::string> arguments{"library"};
         arguments.insert(arguments.end(), words.begin(), words.end());
-        return testing::runProgram(ZANVIO_CLI, arguments);
+        return testing::runProgram(testing::commandLineProgram(), arguments);
     }
 
     testing::TemporaryFolder home_;

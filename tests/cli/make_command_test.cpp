@@ -51,7 +51,7 @@ TEST(MakeCommand, ABrokenBundleIsReportedBeforeAnythingIsRecorded) {
         ::setenv("ZANVIO_HOME", (folder / "home").c_str(), 1);
         std::vector<std::string> arguments{"make", "--camera", "pattern", "--seconds", "1"};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-        const auto result = testing::runProgram(ZANVIO_CLI, arguments);
+        const auto result = testing::runProgram(testing::commandLineProgram(), arguments);
         ::setenv("ZANVIO_RESOURCES", bundle.c_str(), 1);
         ::unsetenv("ZANVIO_HOME");
         EXPECT_EQ(result.status, 2) << result.err;

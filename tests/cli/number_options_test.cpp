@@ -49,7 +49,7 @@ TEST(NumberOptions, RefuseWhatIsNotANumberInRange) {
         {{"sheet", "--in", "face.png", "--out", "sheet.png", "--rotation", "inf"}, "--rotation"},
     };
     for (const Case& c : cases) {
-        const auto result = testing::runProgram(ZANVIO_CLI, c.words);
+        const auto result = testing::runProgram(testing::commandLineProgram(), c.words);
         std::string command;
         for (const std::string& word : c.words) {
             command += " '" + word + "'";

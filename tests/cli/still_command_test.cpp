@@ -25,7 +25,7 @@ protected:
     static testing::ProgramResult still(const std::vector<std::string>& arguments) {
         std::vector<std::string> words{"still"};
         words.insert(words.end(), arguments.begin(), arguments.end());
-        return testing::runProgram(ZANVIO_CLI, words);
+        return testing::runProgram(testing::commandLineProgram(), words);
     }
 
     fs::path folder_;
@@ -77,7 +77,7 @@ TEST_F(StillCommand, BadInputGetsOneLineAndStatusTwo) {
 }
 
 TEST(EffectsCommand, ListsTheCatalogue) {
-    const auto result = testing::runProgram(ZANVIO_CLI, {"effects"});
+    const auto result = testing::runProgram(testing::commandLineProgram(), {"effects"});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("MugSwirlEffect"), std::string::npos);
     EXPECT_NE(result.out.find("Voices (12)"), std::string::npos);

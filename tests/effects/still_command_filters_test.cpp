@@ -25,7 +25,7 @@ protected:
     testing::ProgramResult still(const std::vector<std::string>& options, const fs::path& out) const {
         std::vector<std::string> words{"still", "--distortion", "NormalEffect", "--in", picture_, "--out", out};
         words.insert(words.end(), options.begin(), options.end());
-        return testing::runProgram(ZANVIO_CLI, words);
+        return testing::runProgram(testing::commandLineProgram(), words);
     }
 
     testing::TemporaryFolder folder_;

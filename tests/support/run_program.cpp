@@ -56,4 +56,12 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
     return result;
 }
 
+std::string commandLineProgram() {
+    return ZANVIO_CLI;
+}
+
+std::string applicationProgram() {
+    return ZANVIO_APP;
+}
+
 }  // namespace zanvio::testing

@@ -14,4 +14,9 @@ struct ProgramResult {
 // Runs a program with arguments (no shell) and collects its exit status and output.
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments);
 
+// The built programs under test. Only run_program.cpp knows their paths, so the other test files'
+// compile flags hold no build folder and their compiled objects are shared between checkouts.
+std::string commandLineProgram();
+std::string applicationProgram();
+
 }  // namespace zanvio::testing

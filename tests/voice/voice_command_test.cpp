@@ -13,7 +13,7 @@ using namespace audiotest;
 testing::ProgramResult voice(const std::vector<std::string>& arguments) {
     std::vector<std::string> words{"voice"};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    return testing::runProgram(ZANVIO_CLI, words);
+    return testing::runProgram(testing::commandLineProgram(), words);
 }
 
 TEST(VoiceCommand, RendersWithTheSourceRateChannelsAndLength) {
