@@ -229,12 +229,10 @@ void CaptureVC::selectCameraFilterAction(int index) {
     }
     pipeline_->setOverlaySoundPlaying(true);
     const auto& entry = distortions[static_cast<size_t>(index)];
-    EffectSelection& selection = pipeline_->selection();
-    selection.selectedDistortionFilter = entry->distortion ? std::optional(entry->distortion->className) : std::nullopt;
-    selection.selectedDistoration = entry;
-    choices.selectedDistortionFilter = selection.selectedDistortionFilter;
-    choices.selectedDistoration = entry;
-    closeGrid();
+    choose([&](EffectSelection& selection) {
+        selection.selectedDistortionFilter = entry->distortion ? std::optional(entry->distortion->className) : std::nullopt;
+        selection.selectedDistoration = entry;
+    });
 }
 
 void CaptureVC::selectCameraEffectAction(int index) {
@@ -243,13 +241,17 @@ void CaptureVC::selectCameraEffectAction(int index) {
         return;
     }
     const auto& entry = effects[static_cast<size_t>(index)];
-    EffectSelection& selection = pipeline_->selection();
-    selection.selectedEffect = entry->effect ? std::optional(entry->effect->name) : std::nullopt;
-    selection.selectedPhotoEffect = entry;
-    choices.selectedEffect = selection.selectedEffect;
-    choices.selectedPhotoEffect = entry;
-    closeGrid();
+    choose([&](EffectSelection& selection) {
+        selection.selectedEffect = entry->effect ? std::optional(entry->effect->name) : std::nullopt;
+        selection.selectedPhotoEffect = entry;
+    });
     pipeline_->startOverlaySound();
+}
+
+void CaptureVC::choose(const std::function<void(EffectSelection&)>& change) {
+    change(pipeline_->selection());
+    change(choices);
+    closeGrid();
 }
 
 void CaptureVC::btnCloseGrid() {

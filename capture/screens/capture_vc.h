@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -87,6 +88,8 @@ private:
     void showGrid(bool distortions);
     // Back to the full preview through a fresh chain.
     void closeGrid();
+    // Makes one change to the chain's selection and the screen's own alike, then closes the grid.
+    void choose(const std::function<void(EffectSelection&)>& change);
 
     CaptureViewState state_;
     std::shared_ptr<CaptureSelectionGrid> grid_;

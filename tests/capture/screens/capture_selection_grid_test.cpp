@@ -2,14 +2,9 @@
 
 #include <algorithm>
 
-#include "camera/camera_device.h"
 #include "capture/capture_pipeline.h"
-#include "capture/screens/capture_screens.h"
-#include "capture/screens/capture_vc.h"
 #include "effects/effect_filter_combo.h"
-#include "library/screens/library_screens.h"
-#include "tests/support/screen_environment.h"
-#include "tests/support/selection_lists_fixture.h"
+#include "tests/capture/screens/capture_screen_fixture.h"
 
 namespace zanvio {
 namespace {
@@ -79,25 +74,10 @@ TEST(SelectionGridLayout, TurnsThePageOnlyPastHalfAPage) {
     }
 }
 
-class CaptureGrid : public ::testing::Test {
+class CaptureGrid : public testing::CaptureScreenFixture {
 protected:
-    CaptureGrid() : lists_(testing::installSelectionLists()) {
-        CameraDevice::setDefaultDeviceName("pattern");
-        registerCaptureScreens();
-        registerLibraryScreens();
-    }
-    ~CaptureGrid() override { CameraDevice::setDefaultDeviceName("demo"); }
-
     std::shared_ptr<CaptureVC> open() {
-        stack_ = std::make_shared<ParentNavigationController>(std::make_shared<ParentViewController>("HomeVC"));
-        ui::Application::shared().keyWindow().setRootViewController(stack_);
-        auto capture = std::make_shared<CaptureVC>();
-        capture->choices.selectedDistoration = lists_->arrDistortion[1];
-        capture->choices.selectedDistortionFilter = lists_->arrDistortion[1]->distortion->className;
-        capture->choices.selectedPhotoEffect = lists_->arrEffect[0];
-        capture->choices.selectedEffect = lists_->arrEffect[0]->effect->name;
-        capture->choices.selectedAudioSound = lists_->arrAudio[0];
-        stack_->pushViewController(capture, false);
+        auto capture = push();
         capture->grid().cameraFilterScrollView.boundsWidth.set(kGridWidth);
         capture->grid().cameraFilterScrollView.boundsHeight.set(kGridHeight);
         screens_.drain();
@@ -143,9 +123,6 @@ protected:
         return tags;
     }
 
-    testing::ScreenEnvironment screens_;
-    std::shared_ptr<AppDelegate> lists_;
-    std::shared_ptr<ParentNavigationController> stack_;
 };
 
 TEST_F(CaptureGrid, ShowsLiveTilesOfTheCurrentPageAndThePromotionOnPageOneOnly) {

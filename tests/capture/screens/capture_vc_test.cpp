@@ -8,6 +8,7 @@
 #include "media/movie_writer.h"
 #include "library/screens/library_screens.h"
 #include "library/screens/photo_vc.h"
+#include "tests/capture/screens/capture_screen_fixture.h"
 #include "tests/support/screen_environment.h"
 #include "tests/support/selection_lists_fixture.h"
 
@@ -16,26 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CaptureScreen : public ::testing::Test {
+class CaptureScreen : public testing::CaptureScreenFixture {
 protected:
-    CaptureScreen() : lists_(testing::installSelectionLists()) {
-        CameraDevice::setDefaultDeviceName("pattern");
-        registerCaptureScreens();
-        registerLibraryScreens();
-    }
-    ~CaptureScreen() override { CameraDevice::setDefaultDeviceName("demo"); }
-
     std::shared_ptr<CaptureVC> open() {
-        auto root = std::make_shared<ParentViewController>("HomeVC");
-        stack_ = std::make_shared<ParentNavigationController>(root);
-        ui::Application::shared().keyWindow().setRootViewController(stack_);
-        auto capture = std::make_shared<CaptureVC>();
-        capture->choices.selectedDistoration = lists_->arrDistortion[1];
-        capture->choices.selectedDistortionFilter = lists_->arrDistortion[1]->distortion->className;
-        capture->choices.selectedPhotoEffect = lists_->arrEffect[0];
-        capture->choices.selectedEffect = lists_->arrEffect[0]->effect->name;
-        capture->choices.selectedAudioSound = lists_->arrAudio[0];
-        stack_->pushViewController(capture, false);
+        auto capture = push();
         screens_.drain();
         return capture;
     }
@@ -45,9 +30,6 @@ protected:
         screens_.drain();
     }
 
-    testing::ScreenEnvironment screens_;
-    std::shared_ptr<AppDelegate> lists_;
-    std::shared_ptr<ParentNavigationController> stack_;
 };
 
 TEST_F(CaptureScreen, ShowsTheLivePictureAtTheSizeItIsShown) {
