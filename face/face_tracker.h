@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "base/media_time.h"
+#include "base/rgba_image.h"
+#include "face/face_features.h"
+
+namespace zanvio {
+
+// Finds the face in camera frames on its own thread and reports where its features are, smoothed
+// over time. Frames are handed over without waiting: the newest one is taken, older ones skipped.
+// When the face is lost its last place is held for half a second, then eased back to the resting
+// face, which is also what it reports before any face was found.
+class FaceTracker {
+public:
+    virtual ~FaceTracker() = default;
+
+    // Any thread, never blocks. The frame as the device delivers it (landscape) and the rotation
+    // code it is shown with (2, or 5 mirrored), stamped on the camera's clock.
+    virtual void submit(std::shared_ptr<const RgbaImage> frame, int rotationCode, MediaTime time) = 0;
+
+    // Where the features are for the frame stamped time. Ask once per frame and give every graph
+    // that draws the frame the same answer.
+    virtual FaceFeatures featuresAt(MediaTime time) const = 0;
+};
+
+// The tracker on the bundled detection model. Throws std::runtime_error when the model is missing.
+std::unique_ptr<FaceTracker> createFaceTracker();
+
+}  // namespace zanvio
