@@ -219,7 +219,7 @@ double crease(Point p, Point a, Point b, double width) {
 // The face seen from the front: an egg, widest at the cheekbones, narrowing to the jaw and chin.
 struct FaceOutline {
     static constexpr Point kCentre{0.5 * kWidth, 590};
-    static constexpr double kHalfWidth = 292, kTop = 150, kChin = 1050;
+    static constexpr double kHalfWidth = 325, kTop = 150, kChin = 1050;
 
     static double halfWidthAt(double y) { return kHalfWidth * (1.0 - 0.12 * smoothstep(kCentre.y, kChin, y)); }
     static double halfHeightAt(double y) { return y < kCentre.y ? kCentre.y - kTop : kChin - kCentre.y; }
@@ -244,14 +244,14 @@ double skinLight(Point q) {
         light += 0.10 * gauss(q, eye + Point{side * 10, -100}, 70, 18);        // brow ridge
         light -= 0.10 * gauss(q, eye + Point{0, 46}, 50, 12);                   // under the lower lid
         light += 0.10 * gauss(q, eye + Point{side * 36, 140}, 62, 34);          // cheekbone
-        light -= 0.30 * away * gauss(q, Point{kMid + side * 40, 700}, 14, 66); // side of the nose
-        light -= 0.26 * gauss(q, kNoseTip + Point{side * 44, 22}, 13, 15);      // wing of the nose
+        light -= 0.30 * away * gauss(q, Point{kMid + side * 38, 755}, 14, 50); // side of the nose
+        light -= 0.26 * gauss(q, kNoseTip + Point{side * 44, 26}, 13, 15);      // wing of the nose
         light -= 0.16 * away * crease(q, kNoseTip + Point{side * 58, 36}, kMouth + Point{side * 112, 10}, 9);
-        light -= 0.14 * away * gauss(q, Point{kMid + side * 250, 800}, 40, 150);  // under the cheekbone
+        light -= 0.14 * away * gauss(q, Point{kMid + side * 280, 800}, 40, 150);  // under the cheekbone
     }
-    light += 0.16 * gauss(q, Point{kMid - 4, 640}, 14, 95);        // bridge
-    light += 0.18 * gauss(q, kNoseTip + Point{-6, -2}, 16, 13);    // tip
-    light -= 0.32 * gauss(q, kNoseTip + Point{0, 46}, 44, 10);     // under the nose
+    light += 0.14 * gauss(q, Point{kMid - 4, 680}, 13, 85);        // bridge
+    light += 0.24 * gauss(q, kNoseTip + Point{-5, 6}, 20, 15);     // tip
+    light -= 0.32 * gauss(q, kNoseTip + Point{0, 48}, 44, 10);     // under the nose
     light -= 0.08 * gauss(q, kNoseTip + Point{0, 88}, 9, 18);      // the groove above the lip
     light -= 0.26 * gauss(q, kMouth + Point{0, 56}, 52, 11);       // under the lower lip
     light += 0.09 * gauss(q, kMouth + Point{-6, 120}, 56, 26);     // chin
@@ -395,11 +395,11 @@ private:
         }, upright);
     }
 
-    static Ellipse backHair() { return Ellipse{Point{kMid, 430}, 338, 370}; }
+    static Ellipse backHair() { return Ellipse{Point{kMid, 440}, 372, 380}; }
 
     // The hair over the forehead, its lower edge sweeping from a parting on the left.
     static Intersection<Intersection<Ellipse, Outside<Ellipse>>, Ellipse> fringe() {
-        return {{backHair(), Outside<Ellipse>{Ellipse{Point{kMid + 18, 480}, 270, 250, -0.06}}}, Ellipse{Point{kMid, 260}, 420, 320}};
+        return {{backHair(), Outside<Ellipse>{Ellipse{Point{kMid + 18, 485}, 300, 255, -0.06}}}, Ellipse{Point{kMid, 260}, 440, 330}};
     }
 
     template <class S>
@@ -409,7 +409,7 @@ private:
 
     void ears() {
         for (const double side : {-1.0, 1.0}) {
-            const Point centre{kMid + side * 292, 650};
+            const Point centre{kMid + side * 325, 650};
             paint(Ellipse{centre, 34, 78, side * 0.12}, mix(kSkinShadow, kSkinLit, 0.55));
             paint(Ellipse{centre + Point{side * 4, 4}, 16, 40, side * 0.12}, kSkinShadow, 0.5);
         }
