@@ -444,7 +444,7 @@ private:
         const Disc lidEdge{centre + Point{0, upperRadius - kUpper} + Point{0, edge + kUpper}, upperRadius};
         if (face_.blink > 0.02) {
             paint(Intersection<Grown<Intersection<Disc, Disc>>, Outside<Disc>>{{opening, 2}, Outside<Disc>{lidEdge}},
-                  skinAt(centre + Point{0, -kUpper}));
+                  mix(skinAt(centre + Point{0, -kUpper}), kSkinShadow, 0.3));
         }
         // Lid line and lashes along the lid's edge, thicker towards the outer corner.
         const Disc lidLine = face_.blink > 0.02 ? lidEdge : upperLid;
@@ -455,7 +455,9 @@ private:
             const double y = lidLine.centre.y - std::sqrt(std::max(0.0, lidLine.radius * lidLine.radius - x * x)) - centre.y;
             const Point root = centre + Point{x, y};
             const double lengthHere = 9 + 7 * clamp01((u + 0.5) / 1.3);
-            const Point tip = root + rotate(Point{0, -lengthHere}, side * (0.25 + 0.7 * clamp01(u)));
+            // Open, the lashes curl up; as the lid closes they turn down with it.
+            const double upward = mix(1.0, -0.6, face_.blink);
+            const Point tip = root + rotate(Point{0, -lengthHere * upward}, side * upward * (0.25 + 0.7 * clamp01(u)));
             paint(Capsule{root, tip, 1.3}, kLash);
         }
         // The crease above the lid and the soft lower lid.
