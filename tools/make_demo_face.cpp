@@ -1,8 +1,10 @@
-// Makes the demo face: a friendly drawn character who sways a little, blinks and says a line
-// spoken by espeak-ng, with the mouth following the loudness of the speech. The demo camera
-// loops this clip in place of a real camera and microphone, so the features sit where a face
-// in front of a phone would put them: eyes near (0.3, 0.4) and (0.7, 0.4) of the frame, nose in
-// the middle, mouth near (0.5, 0.7). Also writes one frame as a still picture.
+// Makes the demo face: a friendly drawn character who blinks and says a line spoken by espeak-ng,
+// with the mouth following the loudness of the speech. The demo camera loops this clip in place
+// of a real camera and microphone. The face is shaded enough for a face detector to find it, and
+// the head moves side to side and nearer and farther, so effects that follow the face can be seen
+// following it. At the loop's start and in its middle the head rests where a face in front of a
+// phone would be: eyes at (0.3, 0.4) and (0.7, 0.4) of the frame, nose tip at (0.5, 0.6), mouth at
+// (0.5, 0.7). Also writes the first frame as a still picture.
 //
 // usage: make_demo_face OUTPUT_FOLDER   (needs the espeak-ng program)
 #include <spawn.h>
@@ -149,7 +151,7 @@ struct Posed {
 // trips, each easing out of rest and back into it: first side to side, leaning a little away
 // from the camera, then nearer and farther, drifting a little aside.
 HeadPose headAt(double t) {
-    constexpr double kRest = 0.06;  // of the loop, at each end of a trip
+    constexpr double kRest = 0.06;  // of a trip, held still at each of its ends
     const double phase = loopPhase(t, kLoopSeconds);
     const bool firstTrip = phase < 0.5;
     const double within = (firstTrip ? phase : phase - 0.5) * 2.0;
