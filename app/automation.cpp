@@ -93,6 +93,10 @@ bool Automation::answer(const QString& choice) {
 
 void Automation::expect(const QString& className, double deadline) {
     const ui::ViewController* top = ui::Application::shared().keyWindow().topMostViewController();
+    // An alert that came up on its own (the rating prompt, say) leaves the screen under it on top.
+    while (dynamic_cast<const ui::AlertController*>(top) && top->presentingViewController()) {
+        top = top->presentingViewController();
+    }
     const QString shown = top ? QString::fromStdString(top->className()) : QStringLiteral("nothing");
     // A step screen shown inside the screen on top counts as on top too.
     const ScreenBridge* topBridge = top ? host_.bridgeFor(shown) : nullptr;
