@@ -65,13 +65,15 @@ void BM_Thumbnail(benchmark::State& state) {
 BENCHMARK(BM_Thumbnail)->Unit(benchmark::kMillisecond);
 
 // Three seconds of camera frames at 30 a second: how many the thread looks at, and the share of
-// a core the process spends (the feeding itself costs next to nothing).
+// a core the process spends (the feeding itself costs next to nothing). The argument is the
+// tracker's limit of detections a second (0: none).
 void BM_TrackerFedAt30Fps(benchmark::State& state) {
     const auto frame = std::make_shared<const RgbaImage>(portraitCameraFrame(720, 1280));
     constexpr int kFrames = 90;
     constexpr auto kFrameInterval = std::chrono::microseconds(33'333);
     for (auto _ : state) {
-        const std::unique_ptr<FaceTracker> tracker = createFaceTracker();
+        const std::unique_ptr<FaceTracker> tracker =
+            createFaceTracker(FaceTrackerOptions{.maximumDetectionsPerSecond = static_cast<double>(state.range(0))});
         const double cpuStart = processSeconds();
         const auto start = std::chrono::steady_clock::now();
         for (int index = 0; index < kFrames; ++index) {
@@ -86,7 +88,7 @@ void BM_TrackerFedAt30Fps(benchmark::State& state) {
         state.counters["cpu share"] = (processSeconds() - cpuStart) / wall;
     }
 }
-BENCHMARK(BM_TrackerFedAt30Fps)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_TrackerFedAt30Fps)->Arg(15)->Arg(0)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace zanvio

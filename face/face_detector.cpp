@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "face/grey_thumbnail.h"
 
@@ -44,18 +45,30 @@ FaceFeatures mirrored(const FaceFeatures& features) {
 }  // namespace
 
 struct FaceDetector::Model {
-    dlib::frontal_face_detector detector = dlib::get_frontal_face_detector();
+    explicit Model(dlib::shape_predictor model) : landmarks(std::move(model)) {}
+
     dlib::shape_predictor landmarks;
+    dlib::frontal_face_detector detector = dlib::get_frontal_face_detector();
     dlib::array2d<unsigned char> picture;  // kept, so its memory is reused from frame to frame
 };
 
-FaceDetector::FaceDetector(const std::filesystem::path& landmarkModel) : model_(std::make_unique<Model>()) {
+namespace {
+
+dlib::shape_predictor loadLandmarks(const std::filesystem::path& file) {
+    dlib::shape_predictor landmarks;
     try {
-        dlib::deserialize(landmarkModel.string()) >> model_->landmarks;
+        dlib::deserialize(file.string()) >> landmarks;
     } catch (const std::exception& error) {
-        throw std::runtime_error("cannot load the face landmark model " + landmarkModel.string() + ": " + error.what());
+        throw std::runtime_error("cannot load the face landmark model " + file.string() + ": " + error.what());
     }
+    return landmarks;
 }
+
+}  // namespace
+
+// The landmarks first: a missing model is refused before the detector's filters are unpacked.
+FaceDetector::FaceDetector(const std::filesystem::path& landmarkModel)
+    : model_(std::make_unique<Model>(loadLandmarks(landmarkModel))) {}
 
 FaceDetector::~FaceDetector() = default;
 

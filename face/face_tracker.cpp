@@ -1,6 +1,7 @@
 #include "face/face_tracker.h"
 
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -13,8 +14,10 @@ namespace {
 
 class ThreadedFaceTracker final : public FaceTracker {
 public:
-    explicit ThreadedFaceTracker(const std::filesystem::path& landmarkModel)
-        : detector_(landmarkModel), thread_([this] { run(); }) {}
+    explicit ThreadedFaceTracker(const FaceTrackerOptions& options)
+        : detector_(options.landmarkModel),
+          shortestInterval_(options.maximumDetectionsPerSecond > 0.0 ? 1.0 / options.maximumDetectionsPerSecond : 0.0),
+          thread_([this] { run(); }) {}
 
     ~ThreadedFaceTracker() override {
         {
@@ -31,6 +34,10 @@ public:
         }
         {
             std::lock_guard lock(mutex_);
+            if (tooSoon(time)) {
+                ++statistics_.framesSkipped;
+                return;
+            }
             if (waiting_) {
                 ++statistics_.framesSkipped;
             }
@@ -56,6 +63,13 @@ private:
         MediaTime time;
     };
 
+    // Whether a frame comes too soon after the last one looked at. A frame from before it means
+    // the camera's clock started again, and is taken.
+    bool tooSoon(MediaTime time) const {
+        const double sinceLast = time.seconds() - lastLookedAt_;
+        return sinceLast >= 0.0 && sinceLast < shortestInterval_;
+    }
+
     void run() {
         std::unique_lock lock(mutex_);
         while (true) {
@@ -65,6 +79,7 @@ private:
             }
             const Frame frame = std::move(*waiting_);
             waiting_.reset();
+            lastLookedAt_ = frame.time.seconds();
             lock.unlock();
             const std::optional<FaceFeatures> found = detector_.find(*frame.picture, frame.rotationCode);
             lock.lock();
@@ -77,21 +92,23 @@ private:
     }
 
     FaceDetector detector_;  // the thread's own
+    const double shortestInterval_;  // seconds between frames looked at
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::optional<Frame> waiting_;
     FaceSmoother smoother_;
     FaceTrackerStatistics statistics_;
+    double lastLookedAt_ = -std::numeric_limits<double>::infinity();  // seconds
     bool stopping_ = false;
     std::thread thread_;  // last: it starts once everything it uses is there
 };
 
 }  // namespace
 
-std::unique_ptr<FaceTracker> createFaceTracker() { return createFaceTracker(kDefaultLandmarkModel); }
+std::unique_ptr<FaceTracker> createFaceTracker() { return createFaceTracker(FaceTrackerOptions{}); }
 
-std::unique_ptr<FaceTracker> createFaceTracker(const std::filesystem::path& landmarkModel) {
-    return std::make_unique<ThreadedFaceTracker>(landmarkModel);
+std::unique_ptr<FaceTracker> createFaceTracker(const FaceTrackerOptions& options) {
+    return std::make_unique<ThreadedFaceTracker>(options);
 }
 
 }  // namespace zanvio

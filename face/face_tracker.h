@@ -6,15 +6,23 @@
 
 #include "base/media_time.h"
 #include "base/rgba_image.h"
+#include "face/face_detector.h"
 #include "face/face_features.h"
 
 namespace zanvio {
+
+struct FaceTrackerOptions {
+    std::filesystem::path landmarkModel = kDefaultLandmarkModel;
+    // Frames stamped closer than this after the last one looked at are skipped: the smoothing
+    // makes up for the frames between, and the CPU is left to the recording. Zero looks at all.
+    double maximumDetectionsPerSecond = 15.0;
+};
 
 // What the tracker's thread has done since it started.
 struct FaceTrackerStatistics {
     int64_t detections = 0;     // frames looked at
     int64_t facesFound = 0;     // of those, frames a face was found in
-    int64_t framesSkipped = 0;  // frames replaced by a newer one before they were looked at
+    int64_t framesSkipped = 0;  // frames replaced by a newer one, or too soon after the last looked at
 };
 
 // Finds the face in camera frames on its own thread and reports where its features are, smoothed
@@ -38,7 +46,6 @@ public:
 
 // The tracker on the bundled detection model. Throws std::runtime_error when the model is missing.
 std::unique_ptr<FaceTracker> createFaceTracker();
-// The same with the landmark model from another file.
-std::unique_ptr<FaceTracker> createFaceTracker(const std::filesystem::path& landmarkModel);
+std::unique_ptr<FaceTracker> createFaceTracker(const FaceTrackerOptions& options);
 
 }  // namespace zanvio

@@ -23,7 +23,7 @@ FaceTrackerStatistics settledStatistics(const FaceTracker& tracker, int64_t subm
 }
 
 TEST(FaceTracker, LooksAtTheNewestFrameAndSkipsTheOnesItHadNoTimeFor) {
-    const std::unique_ptr<FaceTracker> tracker = createFaceTracker();
+    const std::unique_ptr<FaceTracker> tracker = createFaceTracker(FaceTrackerOptions{.maximumDetectionsPerSecond = 0.0});
     const auto empty = std::make_shared<const RgbaImage>(test::landscapeBufferOf(RgbaImage(360, 640)));
     const auto portrait = std::make_shared<const RgbaImage>(test::landscapeBufferOf(test::astronautPortrait()));
     constexpr int kFrames = 40;
@@ -41,8 +41,25 @@ TEST(FaceTracker, LooksAtTheNewestFrameAndSkipsTheOnesItHadNoTimeFor) {
     EXPECT_NEAR(shown.nose.x, test::astronautFeatures().nose.x, 0.01);
 }
 
+TEST(FaceTracker, LooksAtNoMoreFramesASecondThanAllowed) {
+    const std::unique_ptr<FaceTracker> tracker = createFaceTracker(FaceTrackerOptions{.maximumDetectionsPerSecond = 12.0});
+    const auto portrait = std::make_shared<const RgbaImage>(test::landscapeBufferOf(test::astronautPortrait()));
+    // A second of frames at 30 a second, each given the time to be looked at: every third is.
+    constexpr int kFrames = 30;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        tracker->submit(portrait, 2, MediaTime{frame, 30});
+        settledStatistics(*tracker, frame + 1);
+    }
+    const FaceTrackerStatistics statistics = tracker->statistics();
+    EXPECT_EQ(statistics.detections, kFrames / 3);
+    EXPECT_EQ(statistics.framesSkipped, kFrames - kFrames / 3);
+    // A frame from before the last looked at is a camera whose clock started again.
+    tracker->submit(portrait, 2, MediaTime{0, 30});
+    EXPECT_EQ(settledStatistics(*tracker, kFrames + 1).detections, kFrames / 3 + 1);
+}
+
 TEST(FaceTracker, RefusesAMissingModel) {
-    EXPECT_THROW(createFaceTracker("/nonexistent/landmarks.dat"), std::runtime_error);
+    EXPECT_THROW(createFaceTracker(FaceTrackerOptions{.landmarkModel = "/nonexistent/landmarks.dat"}), std::runtime_error);
 }
 
 }  // namespace
