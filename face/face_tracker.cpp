@@ -63,11 +63,13 @@ private:
         MediaTime time;
     };
 
-    // Whether a frame comes too soon after the last one looked at. A frame from before it means
-    // the camera's clock started again, and is taken.
+    // Whether a frame comes too soon after the last one looked at, give or take the wobble of
+    // camera stamps (so a limit of half the frame rate takes every other frame). A frame from
+    // before it means the camera's clock started again, and is taken.
     bool tooSoon(MediaTime time) const {
+        constexpr double kStampWobble = 0.005;
         const double sinceLast = time.seconds() - lastLookedAt_;
-        return sinceLast >= 0.0 && sinceLast < shortestInterval_;
+        return sinceLast >= 0.0 && sinceLast < shortestInterval_ - kStampWobble;
     }
 
     void run() {

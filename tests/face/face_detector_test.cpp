@@ -86,6 +86,7 @@ TEST_F(FaceDetectorTest, FindsNothingWithoutAFace) {
     }
     EXPECT_FALSE(detector_->find(test::landscapeBufferOf(upright), 2));
     EXPECT_FALSE(detector_->find(RgbaImage(), 2));
+    EXPECT_FALSE(detector_->find(RgbaImage(3, 5), 5));
 }
 
 }  // namespace
