@@ -79,7 +79,7 @@ private:
             if (stopping_) {
                 return;
             }
-            const Frame frame = std::move(*waiting_);
+            Frame frame = std::move(*waiting_);
             waiting_.reset();
             lastLookedAt_ = frame.time.seconds();
             lock.unlock();
