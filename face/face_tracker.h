@@ -13,8 +13,9 @@ namespace zanvio {
 
 struct FaceTrackerOptions {
     std::filesystem::path landmarkModel = kDefaultLandmarkModel;
-    // Frames stamped closer than this after the last one looked at are skipped: the smoothing
-    // makes up for the frames between, and the CPU is left to the recording. Zero looks at all.
+    // At most this many frames a second are looked at, counted by their stamps, and the ones
+    // between skipped: the smoothing makes up for them, and the CPU is left to the recording.
+    // Zero looks at every frame it has time for.
     double maximumDetectionsPerSecond = 15.0;
 };
 
