@@ -1,12 +1,30 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 
 #include "base/media_time.h"
 #include "base/rgba_image.h"
+#include "face/face_detector.h"
 #include "face/face_features.h"
 
 namespace zanvio {
+
+struct FaceTrackerOptions {
+    std::filesystem::path landmarkModel = kDefaultLandmarkModel;
+    // At most this many frames a second are looked at, counted by their stamps, and the ones
+    // between skipped: the smoothing makes up for them, and the CPU is left to the recording.
+    // Zero looks at every frame it has time for.
+    double maximumDetectionsPerSecond = 15.0;
+};
+
+// What the tracker's thread has done since it started.
+struct FaceTrackerStatistics {
+    int64_t detections = 0;     // frames looked at
+    int64_t facesFound = 0;     // of those, frames a face was found in
+    int64_t framesSkipped = 0;  // frames replaced by a newer one, or too soon after the last looked at
+};
 
 // Finds the face in camera frames on its own thread and reports where its features are, smoothed
 // over time. Frames are handed over without waiting: the newest one is taken, older ones skipped.
@@ -23,9 +41,12 @@ public:
     // Where the features are for the frame stamped time. Ask once per frame and give every graph
     // that draws the frame the same answer.
     virtual FaceFeatures featuresAt(MediaTime time) const = 0;
+
+    virtual FaceTrackerStatistics statistics() const = 0;
 };
 
 // The tracker on the bundled detection model. Throws std::runtime_error when the model is missing.
 std::unique_ptr<FaceTracker> createFaceTracker();
+std::unique_ptr<FaceTracker> createFaceTracker(const FaceTrackerOptions& options);
 
 }  // namespace zanvio

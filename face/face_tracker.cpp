@@ -1,0 +1,116 @@
+#include "face/face_tracker.h"
+
+#include <condition_variable>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "face/face_detector.h"
+#include "face/face_smoother.h"
+
+namespace zanvio {
+namespace {
+
+class ThreadedFaceTracker final : public FaceTracker {
+public:
+    explicit ThreadedFaceTracker(const FaceTrackerOptions& options)
+        : detector_(options.landmarkModel),
+          shortestInterval_(options.maximumDetectionsPerSecond > 0.0 ? 1.0 / options.maximumDetectionsPerSecond : 0.0),
+          thread_([this] { run(); }) {}
+
+    ~ThreadedFaceTracker() override {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+    void submit(std::shared_ptr<const RgbaImage> frame, int rotationCode, MediaTime time) override {
+        if (!frame) {
+            return;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            if (tooSoon(time)) {
+                ++statistics_.framesSkipped;
+                return;
+            }
+            if (waiting_) {
+                ++statistics_.framesSkipped;
+            }
+            waiting_ = Frame{std::move(frame), rotationCode, time};
+        }
+        wake_.notify_one();
+    }
+
+    FaceFeatures featuresAt(MediaTime time) const override {
+        std::lock_guard lock(mutex_);
+        return smoother_.featuresAt(time);
+    }
+
+    FaceTrackerStatistics statistics() const override {
+        std::lock_guard lock(mutex_);
+        return statistics_;
+    }
+
+private:
+    struct Frame {
+        std::shared_ptr<const RgbaImage> picture;
+        int rotationCode = 2;
+        MediaTime time;
+    };
+
+    // Whether a frame comes too soon after the last one looked at, give or take the wobble of
+    // camera stamps (so a limit of half the frame rate takes every other frame). A frame from
+    // before it means the camera's clock started again, and is taken.
+    bool tooSoon(MediaTime time) const {
+        constexpr double kStampWobble = 0.005;
+        const double sinceLast = time.seconds() - lastLookedAt_;
+        return sinceLast >= 0.0 && sinceLast < shortestInterval_ - kStampWobble;
+    }
+
+    void run() {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            wake_.wait(lock, [this] { return stopping_ || waiting_; });
+            if (stopping_) {
+                return;
+            }
+            Frame frame = std::move(*waiting_);
+            waiting_.reset();
+            lastLookedAt_ = frame.time.seconds();
+            lock.unlock();
+            const std::optional<FaceFeatures> found = detector_.find(*frame.picture, frame.rotationCode);
+            lock.lock();
+            ++statistics_.detections;
+            if (found) {
+                ++statistics_.facesFound;
+                smoother_.addFace(frame.time, *found);
+            }
+        }
+    }
+
+    FaceDetector detector_;  // the thread's own
+    const double shortestInterval_;  // seconds between frames looked at
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::optional<Frame> waiting_;
+    FaceSmoother smoother_;
+    FaceTrackerStatistics statistics_;
+    double lastLookedAt_ = -std::numeric_limits<double>::infinity();  // seconds
+    bool stopping_ = false;
+    std::thread thread_;  // last: it starts once everything it uses is there
+};
+
+}  // namespace
+
+std::unique_ptr<FaceTracker> createFaceTracker() { return createFaceTracker(FaceTrackerOptions{}); }
+
+std::unique_ptr<FaceTracker> createFaceTracker(const FaceTrackerOptions& options) {
+    return std::make_unique<ThreadedFaceTracker>(options);
+}
+
+}  // namespace zanvio
