@@ -1,11 +1,14 @@
 #include "face/face_tracker.h"
 
 #include <condition_variable>
+#include <exception>
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
+#include "base/log.h"
 #include "face/face_detector.h"
 #include "face/face_smoother.h"
 
@@ -83,7 +86,7 @@ private:
             waiting_.reset();
             lastLookedAt_ = frame.time.seconds();
             lock.unlock();
-            const std::optional<FaceFeatures> found = detector_.find(*frame.picture, frame.rotationCode);
+            const std::optional<FaceFeatures> found = detectIn(frame);
             lock.lock();
             ++statistics_.detections;
             if (found) {
@@ -93,7 +96,22 @@ private:
         }
     }
 
+    // A frame the detector fails on counts as one without a face: the effects stay where they are
+    // drawn rather than the program ending on the tracker's thread.
+    std::optional<FaceFeatures> detectIn(const Frame& frame) {
+        try {
+            return detector_.find(*frame.picture, frame.rotationCode);
+        } catch (const std::exception& error) {
+            if (!failureLogged_) {
+                logLine(std::string("Face tracking failed on a frame: ") + error.what());
+                failureLogged_ = true;
+            }
+            return std::nullopt;
+        }
+    }
+
     FaceDetector detector_;  // the thread's own
+    bool failureLogged_ = false;  // the thread's own
     const double shortestInterval_;  // seconds between frames looked at
     mutable std::mutex mutex_;
     std::condition_variable wake_;
