@@ -56,6 +56,24 @@ TEST_F(FaceDetectorTest, FindsThePortraitsFeaturesWhereTheyAreShownForEachRotati
     }
 }
 
+TEST_F(FaceDetectorTest, FindsTheDemoFaceAtRestWhereTheEffectsAreDrawn) {
+    const std::optional<FaceFeatures> found = detector_->find(test::landscapeBufferOf(test::demoFace()), 2);
+    ASSERT_TRUE(found);
+    constexpr double kNear = 0.02;
+    EXPECT_NEAR(found->leftEye.x, kRestingFace.leftEye.x, kNear);
+    EXPECT_NEAR(found->leftEye.y, kRestingFace.leftEye.y, kNear);
+    EXPECT_NEAR(found->rightEye.x, kRestingFace.rightEye.x, kNear);
+    EXPECT_NEAR(found->rightEye.y, kRestingFace.rightEye.y, kNear);
+    EXPECT_NEAR(found->size, kRestingFace.size, kNear);
+    EXPECT_NEAR(found->nose.x, kRestingFace.nose.x, kNear);
+    EXPECT_NEAR(found->mouth.x, kRestingFace.mouth.x, kNear);
+    // The landmark model sets a drawn face's lower features high: the mouth by about 2 % of the
+    // height, the nose tip by about 6 %; it still lies between the eyes and the mouth.
+    EXPECT_NEAR(found->mouth.y, kRestingFace.mouth.y, 0.03);
+    EXPECT_LT(found->nose.y, found->mouth.y);
+    EXPECT_GT(found->nose.y, found->leftEye.y);
+}
+
 TEST_F(FaceDetectorTest, FollowsTheLargestOfSeveralFaces) {
     // Two copies of the portrait's head side by side, the larger on the right.
     const RgbaImage& portrait = test::astronautPortrait();

@@ -10,26 +10,33 @@
 
 namespace zanvio::test {
 
-const RgbaImage& astronautPortrait() {
-    static const RgbaImage portrait = [] {
-        const std::filesystem::path file = OperatingSystem::resourcesDirectory() / "../tests/data/astronaut.png";
-        dlib::array2d<dlib::rgb_pixel> decoded;
-        dlib::load_image(decoded, file.lexically_normal().string());
-        RgbaImage image(static_cast<int>(decoded.nc()), static_cast<int>(decoded.nr()));
-        for (int y = 0; y < image.height; ++y) {
-            for (int x = 0; x < image.width; ++x) {
-                const dlib::rgb_pixel& rgb = decoded[y][x];
-                uint8_t* pixel = image.pixel(x, y);
-                pixel[0] = rgb.red;
-                pixel[1] = rgb.green;
-                pixel[2] = rgb.blue;
-                pixel[3] = 255;
-            }
+namespace {
+
+RgbaImage pictureFile(const std::filesystem::path& file) {
+    dlib::array2d<dlib::rgb_pixel> decoded;
+    dlib::load_image(decoded, file.lexically_normal().string());
+    RgbaImage image(static_cast<int>(decoded.nc()), static_cast<int>(decoded.nr()));
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const dlib::rgb_pixel& rgb = decoded[y][x];
+            uint8_t* pixel = image.pixel(x, y);
+            pixel[0] = rgb.red;
+            pixel[1] = rgb.green;
+            pixel[2] = rgb.blue;
+            pixel[3] = 255;
         }
-        return image;
-    }();
+    }
+    return image;
+}
+
+}  // namespace
+
+const RgbaImage& astronautPortrait() {
+    static const RgbaImage portrait = pictureFile(OperatingSystem::resourcesDirectory() / "../tests/data/astronaut.png");
     return portrait;
 }
+
+RgbaImage demoFace() { return pictureFile(OperatingSystem::resourcesDirectory() / "demo_face.png"); }
 
 FaceFeatures astronautFeatures() {
     constexpr double kSide = 512.0;

@@ -8,6 +8,9 @@ namespace zanvio::test {
 // The astronaut portrait in tests/data (upright, 512x512).
 const RgbaImage& astronautPortrait();
 
+// The demo camera's face at rest (upright, 720x1280).
+RgbaImage demoFace();
+
 // Its features, measured by hand on an enlarged copy with a pixel grid drawn over it: the eyes
 // are the middle of the opening between the lids, the nose the tip's highlight above the
 // nostrils, the mouth halfway between the lips' inner edges at the middle of the mouth.
