@@ -59,7 +59,7 @@ public:
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             release();
-            throw GpuError("cannot draw a coordinate map of this size");
+            throw GpuError("cannot draw a float coordinate map (the GPU lacks float colour buffers)");
         }
     }
     ~CoordinateMap() { release(); }
