@@ -93,29 +93,23 @@ const std::vector<float>& MugTriangularDrawingEffect::meshTextureCoordinatesFor(
     return MeshGrid::textureCoordinates(code == kRotateRight);
 }
 
-void MugTriangularDrawingEffect::drawMesh(const float* positions, const float* textureCoordinates) {
-    renderToTexture(positions, textureCoordinates, MeshGrid::kVertices, DrawMode::triangles);
+MeshMapFilter::Mesh MugTriangularDrawingEffect::meshFor(int rotationCode) {
+    return {positions_->data(), meshTextureCoordinatesFor(rotationCode).data(), MeshGrid::kVertices};
 }
 
-void MugTriangularDrawingEffect::newFrameReady(MediaTime time, int /*index*/) {
-    drawMesh(positions_->data(), meshTextureCoordinatesFor(inputRotation()).data());
-    informTargetsAboutNewFrame(time);
-}
-
-void MugBulgeEffect::newFrameReady(MediaTime time, int /*index*/) {
+MeshMapFilter::Mesh MugBulgeEffect::meshFor(int rotationCode) {
     BulgeBuffers& buffers = bulgeBuffers();
-    if (!buffers.built || buffers.rotation != inputRotation()) {
+    if (!buffers.built || buffers.rotation != rotationCode) {
         buffers.positions = meshNamed(kBrainTable).table.trianglePositions(true);
-        buffers.textureCoordinates = meshTextureCoordinatesFor(inputRotation());
+        buffers.textureCoordinates = meshTextureCoordinatesFor(rotationCode);
         for (size_t n = 0; n < buffers.textureCoordinates.size(); n += 2) {
             buffers.textureCoordinates[n] = 1.0f - buffers.textureCoordinates[n];
         }
-        buffers.rotation = inputRotation();
+        buffers.rotation = rotationCode;
         buffers.built = true;
         ++buffers.builds;
     }
-    drawMesh(buffers.positions.data(), buffers.textureCoordinates.data());
-    informTargetsAboutNewFrame(time);
+    return {buffers.positions.data(), buffers.textureCoordinates.data(), MeshGrid::kVertices};
 }
 
 int MugBulgeEffect::bufferBuilds() {

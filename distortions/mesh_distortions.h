@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gpu/filter_group.h"
-#include "gpu/shader_filter.h"
+#include "gpu/mesh_map_filter.h"
 
 namespace zanvio {
 
@@ -13,20 +13,18 @@ class ClassRegistry;
 
 // Draws the picture on a warped 80 x 60 grid of triangles, the warp made offline into a position
 // table. Upright for rotation codes 2 and 5; every code but 2 is drawn as 5.
-class MugTriangularDrawingEffect : public ShaderFilter {
+class MugTriangularDrawingEffect : public MeshMapFilter {
 public:
     // The undistorted grid.
     MugTriangularDrawingEffect();
     // The grid moved by the named table in the bundle's meshes folder (undistorted when empty).
     explicit MugTriangularDrawingEffect(const std::string& tableName);
 
-    void newFrameReady(MediaTime time, int index) override;
-
     // Texture coordinates of the triangle vertices for a rotation code.
     static const std::vector<float>& meshTextureCoordinatesFor(int code);
 
 protected:
-    void drawMesh(const float* positions, const float* textureCoordinates);
+    Mesh meshFor(int rotationCode) override;
 
 private:
     std::shared_ptr<const std::vector<float>> positions_;
@@ -36,10 +34,11 @@ private:
 // buffers are shared by every instance and rebuilt only when the rotation seen changes.
 class MugBulgeEffect : public MugTriangularDrawingEffect {
 public:
-    void newFrameReady(MediaTime time, int index) override;
-
     // How many times the shared buffers have been built (tests).
     static int bufferBuilds();
+
+protected:
+    Mesh meshFor(int rotationCode) override;
 };
 
 // A mesh distortion enlarged slightly about the frame centre, pushing the uncovered strips at the

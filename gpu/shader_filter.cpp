@@ -188,10 +188,13 @@ void ShaderFilter::renderToTexture(const float* positions, const float* textureC
     prepareProgram();
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glEnableVertexAttribArray(static_cast<GLuint>(positionAttribute_));
-    glEnableVertexAttribArray(static_cast<GLuint>(textureCoordinateAttribute_));
     glVertexAttribPointer(static_cast<GLuint>(positionAttribute_), 2, GL_FLOAT, GL_FALSE, 0, positions);
-    glVertexAttribPointer(static_cast<GLuint>(textureCoordinateAttribute_), 2, GL_FLOAT, GL_FALSE, 0,
-                          textureCoordinates);
+    // A program that finds its input by other means (the fragment's position) has no coordinates.
+    if (textureCoordinateAttribute_ >= 0) {
+        glEnableVertexAttribArray(static_cast<GLuint>(textureCoordinateAttribute_));
+        glVertexAttribPointer(static_cast<GLuint>(textureCoordinateAttribute_), 2, GL_FLOAT, GL_FALSE, 0,
+                              textureCoordinates);
+    }
     glDrawArrays(mode == DrawMode::triangles ? GL_TRIANGLES : GL_TRIANGLE_STRIP, 0, vertexCount);
     inputFramebuffer_.reset();
 }

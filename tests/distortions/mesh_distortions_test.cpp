@@ -215,6 +215,20 @@ TEST(MeshDrawing, InwardBorderLeavesTransparentStripsThatTheZoomPushesOut) {
     EXPECT_EQ(transparentPixels("Hammerhead"), 0);
 }
 
+TEST(MeshDrawing, DrawsItsCoordinateMapAgainOnlyForANewSizeOrRotation) {
+    const RgbaImage input = testing::smoothPattern(48, 80);
+    auto mesh = std::make_shared<MugTriangularDrawingEffect>("Puppy");
+    const RgbaImage first = renderStill(input, mesh, kRotateRight);
+    EXPECT_EQ(mesh->mapBuilds(), 1);
+    // The same frame again comes out of the kept map unchanged.
+    EXPECT_EQ(renderStill(input, mesh, kRotateRight).pixels, first.pixels);
+    EXPECT_EQ(mesh->mapBuilds(), 1);
+    renderStill(input, mesh, kRotateRightFlipVertical);
+    EXPECT_EQ(mesh->mapBuilds(), 2);
+    renderStill(testing::smoothPattern(64, 80), mesh, kRotateRightFlipVertical);
+    EXPECT_EQ(mesh->mapBuilds(), 3);
+}
+
 TEST(MeshBulge, MirrorsTheBrainDeformationNotThePicture) {
     const RgbaImage input = testing::smoothPattern(120, 200);
     const RgbaImage brain =
