@@ -41,14 +41,15 @@ void TimePitchUnit::prepare(const AudioFormat& format, uint32_t maxFrames) {
             return resampler->render(buffer, frames);
         };
     };
+    // A pitch change matched by the rate (an octave up at twice the tempo) is a resample alone.
     if (pitch_ > 0.0f) {
         addResampler();
+    }
+    if (timeRatio != 1.0) {
         addStretcher();
-    } else if (pitch_ < 0.0f) {
-        addStretcher();
+    }
+    if (pitch_ < 0.0f) {
         addResampler();
-    } else {
-        addStretcher();
     }
 }
 

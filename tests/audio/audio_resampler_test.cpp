@@ -62,17 +62,21 @@ struct Shift {
 };
 
 // Pitch up resamples before the stretch and pitch down after it: both orders keep the tone in
-// step and shift it by its cents, with or without a tempo change.
+// step and shift it by its cents, with or without a tempo change (an octave up at twice the
+// tempo needs no stretch).
 TEST(AudioTimePitch, BothOrdersKeepTheToneInStepAndShiftItByItsCents) {
-    for (const Shift shift : {Shift{-1200, 1.0f}, Shift{-700, 1.0f}, Shift{1500, 1.0f}, Shift{1000, 1.2f}}) {
+    for (const Shift shift : {Shift{-1200, 1.0f}, Shift{-700, 1.0f}, Shift{1500, 1.0f}, Shift{1000, 1.2f}, Shift{1200, 2.0f}}) {
         auto timePitch = std::make_shared<TimePitchUnit>();
         timePitch->setPitch(shift.cents);
         timePitch->setRate(shift.rate);
         const std::vector<float> output = renderThrough(
             timePitch, silence(0.5, kRate) + sine(330.0, 0.6, kRate), static_cast<size_t>(2.0 * kRate));
-        EXPECT_NEAR(onsetSeconds(output), 0.5 / shift.rate, 0.02) << shift.cents;
+        const double toneStart = 0.5 / shift.rate;
         const double toneEnd = 1.1 / shift.rate;
-        EXPECT_NEAR(centsBetween(toneFrequency(output, kRate, toneEnd - 0.4, toneEnd - 0.1), 330.0), shift.cents, 20.0)
+        const double quarter = (toneEnd - toneStart) / 4.0;
+        EXPECT_NEAR(onsetSeconds(output), toneStart, 0.02) << shift.cents;
+        EXPECT_NEAR(centsBetween(toneFrequency(output, kRate, toneStart + quarter, toneEnd - quarter), 330.0),
+                    shift.cents, 20.0)
             << shift.cents;
         EXPECT_LT(level(output, kRate, toneEnd + 0.15, 2.0), 0.01) << shift.cents;
     }
