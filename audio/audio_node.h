@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "audio/audio_buffer.h"
@@ -15,6 +16,9 @@ enum class AudioRenderStatus : int {
     insufficientDataFromInputNode = 1,
     cannotDoInCurrentContext = 2,
 };
+
+// Fills the first frames frames of a buffer on request: a node's input, or a stage inside a node.
+using AudioBlockSource = std::function<AudioRenderStatus(AudioBuffer& buffer, uint32_t frames)>;
 
 // A node of the pull-based engine. The engine prepares every attached node for a format and a
 // largest block before rendering; render() then fills blocks on request, pulling from its inputs.

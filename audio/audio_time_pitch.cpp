@@ -1,20 +1,16 @@
 #include "audio/audio_time_pitch.h"
 
-#include <rubberband/RubberBandStretcher.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include "audio/audio_resampler.h"
+#include "audio/audio_time_stretcher.h"
 
 namespace zanvio {
 namespace {
 
-using RubberBand::RubberBandStretcher;
-
-// The faster engine keeps every voice well ahead of real time; one thread keeps the render
-// on the caller's core.
-constexpr RubberBandStretcher::Options kOptions = RubberBandStretcher::OptionProcessRealTime |
-                                                  RubberBandStretcher::OptionEngineFaster |
-                                                  RubberBandStretcher::OptionThreadingNever;
+// Two cents: the stretcher's share of a pitch up, the resampler doing the rest.
+const double kInaudibleShiftUp = std::exp2(2.0 / 1200.0);
 
 }  // namespace
 
@@ -30,61 +26,49 @@ void TimePitchUnit::setRate(float rate) {
 }
 
 void TimePitchUnit::prepare(const AudioFormat& format, uint32_t maxFrames) {
-    maxFrames_ = maxFrames;
+    stretcher_.reset();
+    resampler_.reset();
+    output_ = [this](AudioBuffer& buffer, uint32_t frames) { return pullInput(0, buffer, frames); };
     if (pitch_ == 0.0f && rate_ == 1.0f) {
         // Nothing to shift or stretch: the sound passes through untouched and in step.
-        stretcher_.reset();
         return;
     }
-    stretcher_ = std::make_unique<RubberBandStretcher>(static_cast<size_t>(std::lround(format.sampleRate)),
-                                                       format.channelCount, kOptions, 1.0 / rate_,
-                                                       std::exp2(pitch_ / 1200.0));
-    stretcher_->setMaxProcessSize(maxFrames);
-    input_ = std::make_unique<AudioBuffer>(format, maxFrames);
-    output_.assign(format.channelCount, nullptr);
-
-    // Silence ahead of the sound, and the same delay dropped from the output, keep the voice in
-    // step with the picture.
-    input_->silence(maxFrames);
-    for (size_t pad = stretcher_->getPreferredStartPad(); pad > 0;) {
-        const size_t block = std::min<size_t>(pad, maxFrames);
-        stretcher_->process(input_->channels(), block, false);
-        pad -= block;
+    const double pitchScale = std::exp2(pitch_ / 1200.0);
+    // Stretching longer, Rubber Band overlaps its windows nearly twice as densely as when it also
+    // shifts the pitch up; a shift too small to hear makes it take the sparser overlap, which
+    // saves more than its own resample of the stretcher's short input costs. Measured: about a
+    // fifth of a pitched-up voice.
+    const bool stretches = pitchScale != rate_;
+    const double stretcherPitch = stretches && pitch_ > 0.0f ? kInaudibleShiftUp : 1.0;
+    const double resampleRatio = pitchScale / stretcherPitch;
+    const double timeRatio = resampleRatio / rate_;
+    const auto addStretcher = [&] {
+        stretcher_ =
+            std::make_unique<AudioTimeStretcher>(format, timeRatio, stretcherPitch, maxFrames, std::move(output_));
+        output_ = [stretcher = stretcher_.get()](AudioBuffer& buffer, uint32_t frames) {
+            return stretcher->render(buffer, frames);
+        };
+    };
+    const auto addResampler = [&] {
+        resampler_ = std::make_unique<AudioResampler>(format, resampleRatio, maxFrames, std::move(output_));
+        output_ = [resampler = resampler_.get()](AudioBuffer& buffer, uint32_t frames) {
+            return resampler->render(buffer, frames);
+        };
+    };
+    // A pitch change matched by the rate (an octave up at twice the tempo) is a resample alone.
+    if (pitch_ > 0.0f) {
+        addResampler();
     }
-    latencyToDrop_ = stretcher_->getStartDelay();
+    if (stretches) {
+        addStretcher();
+    }
+    if (pitch_ < 0.0f) {
+        addResampler();
+    }
 }
 
 AudioRenderStatus TimePitchUnit::render(AudioBuffer& buffer, uint32_t frames) {
-    if (!stretcher_) {
-        return pullInput(0, buffer, frames);
-    }
-    uint32_t produced = 0;
-    while (produced < frames) {
-        const int available = stretcher_->available();
-        if (available > 0 && latencyToDrop_ > 0) {
-            const size_t dropped = std::min({static_cast<size_t>(available), latencyToDrop_, size_t{maxFrames_}});
-            stretcher_->retrieve(input_->channels(), dropped);
-            latencyToDrop_ -= dropped;
-            continue;
-        }
-        if (available > 0) {
-            const auto count = std::min(static_cast<uint32_t>(available), frames - produced);
-            for (uint32_t channel = 0; channel < output_.size(); ++channel) {
-                output_[channel] = buffer.channel(channel) + produced;
-            }
-            stretcher_->retrieve(output_.data(), count);
-            produced += count;
-            continue;
-        }
-        const auto wanted = static_cast<uint32_t>(
-            std::clamp<size_t>(stretcher_->getSamplesRequired(), 1, maxFrames_));
-        const AudioRenderStatus status = pullInput(0, *input_, wanted);
-        if (status != AudioRenderStatus::success) {
-            return status;
-        }
-        stretcher_->process(input_->channels(), wanted, false);
-    }
-    return AudioRenderStatus::success;
+    return output_(buffer, frames);
 }
 
 }  // namespace zanvio

@@ -1,20 +1,20 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "audio/audio_node.h"
 
-namespace RubberBand {
-class RubberBandStretcher;
-}
-
 namespace zanvio {
 
-// Shifts pitch and changes tempo independently, with the Rubber Band library in real-time mode.
-// The stretcher's start latency is compensated, so the output lines up with the input; when
-// the input runs out the unit keeps pulling (the player gives silence), so no tail is lost.
-// With no pitch change at rate 1 the sound passes through untouched, without the stretcher.
+class AudioResampler;
+class AudioTimeStretcher;
+
+// Shifts pitch and changes tempo independently. A pitch shift by p is a time stretch by p (Rubber
+// Band, pitch untouched) and a resample by 1/p; the resample runs first when it shortens the
+// sound and last when it lengthens it, so the stretcher always reads the shorter stream. The
+// output lines up with the input; when the input runs out the unit keeps pulling (the player
+// gives silence), so no tail is lost. With no pitch change at rate 1 the sound passes through
+// untouched.
 class TimePitchUnit final : public AudioNode {
 public:
     TimePitchUnit();
@@ -33,11 +33,9 @@ public:
 private:
     float pitch_ = 0.0f;
     float rate_ = 1.0f;
-    std::unique_ptr<RubberBand::RubberBandStretcher> stretcher_;
-    std::unique_ptr<AudioBuffer> input_;
-    std::vector<float*> output_;
-    uint32_t maxFrames_ = 0;
-    size_t latencyToDrop_ = 0;
+    std::unique_ptr<AudioResampler> resampler_;
+    std::unique_ptr<AudioTimeStretcher> stretcher_;
+    AudioBlockSource output_;  // the last stage, or the input itself
 };
 
 }  // namespace zanvio
