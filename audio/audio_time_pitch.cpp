@@ -7,12 +7,6 @@
 #include "audio/audio_time_stretcher.h"
 
 namespace zanvio {
-namespace {
-
-// Two cents: the stretcher's share of a pitch up, the resampler doing the rest.
-const double kInaudibleShiftUp = std::exp2(2.0 / 1200.0);
-
-}  // namespace
 
 TimePitchUnit::TimePitchUnit() = default;
 TimePitchUnit::~TimePitchUnit() = default;
@@ -34,23 +28,15 @@ void TimePitchUnit::prepare(const AudioFormat& format, uint32_t maxFrames) {
         return;
     }
     const double pitchScale = std::exp2(pitch_ / 1200.0);
-    // Stretching longer, Rubber Band overlaps its windows nearly twice as densely as when it also
-    // shifts the pitch up; a shift too small to hear makes it take the sparser overlap, which
-    // saves more than its own resample of the stretcher's short input costs. Measured: about a
-    // fifth of a pitched-up voice.
-    const bool stretches = pitchScale != rate_;
-    const double stretcherPitch = stretches && pitch_ > 0.0f ? kInaudibleShiftUp : 1.0;
-    const double resampleRatio = pitchScale / stretcherPitch;
-    const double timeRatio = resampleRatio / rate_;
+    const double timeRatio = pitchScale / rate_;
     const auto addStretcher = [&] {
-        stretcher_ =
-            std::make_unique<AudioTimeStretcher>(format, timeRatio, stretcherPitch, maxFrames, std::move(output_));
+        stretcher_ = std::make_unique<AudioTimeStretcher>(format, timeRatio, maxFrames, std::move(output_));
         output_ = [stretcher = stretcher_.get()](AudioBuffer& buffer, uint32_t frames) {
             return stretcher->render(buffer, frames);
         };
     };
     const auto addResampler = [&] {
-        resampler_ = std::make_unique<AudioResampler>(format, resampleRatio, maxFrames, std::move(output_));
+        resampler_ = std::make_unique<AudioResampler>(format, pitchScale, maxFrames, std::move(output_));
         output_ = [resampler = resampler_.get()](AudioBuffer& buffer, uint32_t frames) {
             return resampler->render(buffer, frames);
         };
@@ -59,7 +45,7 @@ void TimePitchUnit::prepare(const AudioFormat& format, uint32_t maxFrames) {
     if (pitch_ > 0.0f) {
         addResampler();
     }
-    if (stretches) {
+    if (timeRatio != 1.0) {
         addStretcher();
     }
     if (pitch_ < 0.0f) {

@@ -18,11 +18,11 @@ constexpr RubberBandStretcher::Options kOptions = RubberBandStretcher::OptionPro
 
 }  // namespace
 
-AudioTimeStretcher::AudioTimeStretcher(const AudioFormat& format, double timeRatio, double pitchScale,
-                                       uint32_t maxFrames, AudioBlockSource source)
+AudioTimeStretcher::AudioTimeStretcher(const AudioFormat& format, double timeRatio, uint32_t maxFrames,
+                                       AudioBlockSource source)
     : source_(std::move(source)),
       stretcher_(std::make_unique<RubberBandStretcher>(static_cast<size_t>(std::lround(format.sampleRate)),
-                                                       format.channelCount, kOptions, timeRatio, pitchScale)),
+                                                       format.channelCount, kOptions, timeRatio, 1.0)),
       input_(format, maxFrames),
       output_(format.channelCount, nullptr) {
     stretcher_->setMaxProcessSize(maxFrames);

@@ -12,14 +12,13 @@ class RubberBandStretcher;
 
 namespace zanvio {
 
-// Changes the length of a stream, and its pitch by pitchScale, with the Rubber Band library in
-// real-time mode, pulling input from its source as the output needs it. The stretcher's start
-// latency is compensated, so the output lines up with the input.
+// Changes the length of a stream, pitch untouched, with the Rubber Band library in real-time
+// mode, pulling input from its source as the output needs it. The stretcher's start latency is
+// compensated, so the output lines up with the input.
 class AudioTimeStretcher {
 public:
     // timeRatio: output frames per input frame. Blocks in and out are at most maxFrames long.
-    AudioTimeStretcher(const AudioFormat& format, double timeRatio, double pitchScale, uint32_t maxFrames,
-                       AudioBlockSource source);
+    AudioTimeStretcher(const AudioFormat& format, double timeRatio, uint32_t maxFrames, AudioBlockSource source);
     ~AudioTimeStretcher();
     AudioTimeStretcher(const AudioTimeStretcher&) = delete;
     AudioTimeStretcher& operator=(const AudioTimeStretcher&) = delete;
