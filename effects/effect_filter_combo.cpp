@@ -1,6 +1,7 @@
 #include "effects/effect_filter_combo.h"
 
 #include "base/log.h"
+#include "effects/face_following.h"
 #include "gpu/picture_sources.h"
 #include "media/movie_source.h"
 
@@ -21,6 +22,24 @@ void EffectFilterCombo::cacheTexture(std::shared_ptr<StillPictureSource> picture
         cachedTextures_.reserve(4);
     }
     cachedTextures_.push_back(std::move(picture));
+}
+
+void EffectFilterCombo::followFace(std::shared_ptr<FaceFollowing> following) {
+    auto distortion = initialFilters().empty() ? nullptr
+                                               : std::dynamic_pointer_cast<CentredDistortion>(initialFilters().front());
+    if (!following || !distortion || distortion->followedFeature() == FollowedFeature::none) {
+        return;
+    }
+    following_ = std::move(following);
+    followingDistortion_ = std::move(distortion);
+}
+
+void EffectFilterCombo::newFrameReady(MediaTime time, int index) {
+    if (following_) {
+        const FacePlacement placement = placementFor(followingDistortion_->followedFeature(), following_->featuresFor(time));
+        followingDistortion_->placeOnFace(placement);
+    }
+    FilterGroup::newFrameReady(time, index);
 }
 
 }  // namespace zanvio

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "base/media_time.h"
+#include "distortions/distortion_filter.h"
+#include "face/face_features.h"
+#include "face/face_tracker.h"
+
+namespace zanvio {
+
+// Where a feature of the face is: an eye's centre for the eyes is their middle, the face's middle
+// is halfway between the eyes' middle and the mouth.
+Point featurePoint(const FaceFeatures& face, FollowedFeature feature);
+
+// What carries a distortion drawn for the resting face onto a tracked face: its feature lands on
+// the tracked feature, and distances scale with the face's size.
+FacePlacement placementFor(FollowedFeature feature, const FaceFeatures& face);
+
+// One tracker's answers for the graphs that draw the same camera frames: it is asked once per
+// frame, and every graph drawing that frame is placed by the same answer. Processing queue only,
+// except the tracker, which takes frames from any thread.
+class FaceFollowing {
+public:
+    explicit FaceFollowing(std::shared_ptr<FaceTracker> tracker);
+
+    FaceTracker& tracker() const { return *tracker_; }
+
+    // The features for the frame stamped time.
+    const FaceFeatures& featuresFor(MediaTime time);
+
+    // For frames read from files, which come faster than a camera's: hands the frame over (as a
+    // camera delivers it, with its rotation code) and waits, at most patience seconds, until the
+    // tracker's answer for it changes, so that the frame is placed by its own detection rather
+    // than an older frame's. A face that stays put costs the whole patience. Not on the
+    // processing queue.
+    void submitAndWait(std::shared_ptr<const RgbaImage> frame, int rotationCode, MediaTime time, double patienceSeconds);
+
+private:
+    std::shared_ptr<FaceTracker> tracker_;
+    std::optional<MediaTime> askedFor_;
+    FaceFeatures answer_;
+};
+
+}  // namespace zanvio
