@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 
 #include "base/media_time.h"
@@ -7,6 +9,13 @@
 #include "face/face_features.h"
 
 namespace zanvio {
+
+// What the tracker's thread has done since it started.
+struct FaceTrackerStatistics {
+    int64_t detections = 0;     // frames looked at
+    int64_t facesFound = 0;     // of those, frames a face was found in
+    int64_t framesSkipped = 0;  // frames replaced by a newer one before they were looked at
+};
 
 // Finds the face in camera frames on its own thread and reports where its features are, smoothed
 // over time. Frames are handed over without waiting: the newest one is taken, older ones skipped.
@@ -23,9 +32,13 @@ public:
     // Where the features are for the frame stamped time. Ask once per frame and give every graph
     // that draws the frame the same answer.
     virtual FaceFeatures featuresAt(MediaTime time) const = 0;
+
+    virtual FaceTrackerStatistics statistics() const = 0;
 };
 
 // The tracker on the bundled detection model. Throws std::runtime_error when the model is missing.
 std::unique_ptr<FaceTracker> createFaceTracker();
+// The same with the landmark model from another file.
+std::unique_ptr<FaceTracker> createFaceTracker(const std::filesystem::path& landmarkModel);
 
 }  // namespace zanvio
