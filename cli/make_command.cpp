@@ -9,13 +9,14 @@
 #include "cli/arguments.h"
 #include "cli/catalogue_choices.h"
 #include "cli/commands.h"
+#include "cli/face_following_choice.h"
 #include "effects/effects_manager.h"
 
 namespace zanvio::cli {
 
 int runMake(const std::vector<std::string>& words) {
     const Arguments arguments(words, {"--camera", "--distortion", "--filter", "--voice", "--seconds"},
-                              {"--front", "--back"});
+                              {"--front", "--back", kFollowFaceFlag});
     if (arguments.flag("--front") && arguments.flag("--back")) {
         throw UsageError("--front and --back exclude each other");
     }
@@ -32,11 +33,13 @@ int runMake(const std::vector<std::string>& words) {
         throw UsageError(error.what());
     }
     CameraDevice::setDefaultDeviceName(camera);
+    std::shared_ptr<FaceTracker> tracker = faceTrackerFor(arguments);
 
     auto loop = std::make_shared<EventLoopQueue>();
     MainQueue::setShared(loop);
     CaptureViewState view;
     auto pipeline = std::make_shared<CapturePipeline>(selection, view);
+    pipeline->followFace(std::move(tracker));
     pipeline->setPreviewViewFactory(nullptr);  // no screen: every frame goes to the movie alone
     auto recorder = std::make_shared<RecordingController>(pipeline, view);
     bool finished = false;

@@ -40,10 +40,10 @@ const FaceFeatures& FaceFollowing::featuresFor(MediaTime time) {
 
 void FaceFollowing::submitAndWait(std::shared_ptr<const RgbaImage> frame, int rotationCode, MediaTime time,
                                   double patienceSeconds) {
-    const FaceFeatures before = tracker_->featuresAt(time);
+    const int64_t lookedAt = tracker_->statistics().detections;
     tracker_->submit(std::move(frame), rotationCode, time);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(patienceSeconds);
-    while (tracker_->featuresAt(time) == before && std::chrono::steady_clock::now() < deadline) {
+    while (tracker_->statistics().detections == lookedAt && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }

@@ -31,10 +31,10 @@ public:
     const FaceFeatures& featuresFor(MediaTime time);
 
     // For frames read from files, which come faster than a camera's: hands the frame over (as a
-    // camera delivers it, with its rotation code) and waits, at most patience seconds, until the
-    // tracker's answer for it changes, so that the frame is placed by its own detection rather
-    // than an older frame's. A face that stays put costs the whole patience. Not on the
-    // processing queue.
+    // camera delivers it, with its rotation code) and waits until the tracker has looked at it, so
+    // that the frame is placed by its own detection rather than an older frame's; at most patience
+    // seconds, after which it is placed by the newest detection there is. Not on the processing
+    // queue.
     void submitAndWait(std::shared_ptr<const RgbaImage> frame, int rotationCode, MediaTime time, double patienceSeconds);
 
 private:

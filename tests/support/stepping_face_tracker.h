@@ -29,7 +29,13 @@ public:
         return answer;
     }
 
-    int submissions() const {
+    // Every frame handed over counts as looked at.
+    FaceTrackerStatistics statistics() const override {
+        std::lock_guard lock(mutex_);
+        return {submissions_, 0, 0};
+    }
+
+    int64_t submissions() const {
         std::lock_guard lock(mutex_);
         return submissions_;
     }
@@ -47,7 +53,7 @@ private:
     mutable FaceFeatures next_;
     const double step_;
     mutable int questions_ = 0;
-    int submissions_ = 0;
+    int64_t submissions_ = 0;
     int lastRotation_ = -1;
 };
 
