@@ -140,7 +140,7 @@ void CapturePipeline::rebuildChain(bool keepOverlaySound) {
         if (faceFollowing_) {
             gpuVideoCamera_->setFrameObserver(
                 [following = faceFollowing_](const std::shared_ptr<const RgbaImage>& frame, int rotationCode, MediaTime time) {
-                    following->tracker().submit(frame, rotationCode, time);
+                    following->offerCameraFrame(frame, rotationCode, time);
                 });
         }
     }

@@ -10,6 +10,9 @@ namespace zanvio {
 EffectFilterCombo::~EffectFilterCombo() {
     logFormat("Dealloc Effect %zd with distortion = %zd, filter = %zd", identity(),
               static_cast<ssize_t>(distortion_ ? distortion_->Id : 0), static_cast<ssize_t>(filter_ ? filter_->Id : 0));
+    if (following_) {
+        following_->removeFollower();
+    }
     if (videoOverlay_) {
         videoOverlay_->cancelProcessing();
     }
@@ -30,7 +33,11 @@ void EffectFilterCombo::followFace(std::shared_ptr<FaceFollowing> following) {
     if (!following || !distortion || distortion->followedFeature() == FollowedFeature::none) {
         return;
     }
+    if (following_) {
+        following_->removeFollower();
+    }
     following_ = std::move(following);
+    following_->addFollower();
     followingDistortion_ = std::move(distortion);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -20,12 +21,25 @@ FacePlacement placementFor(FollowedFeature feature, const FaceFeatures& face);
 
 // One tracker's answers for the graphs that draw the same camera frames: it is asked once per
 // frame, and every graph drawing that frame is placed by the same answer. Processing queue only,
-// except the tracker, which takes frames from any thread.
+// except where said.
 class FaceFollowing {
 public:
+    // The least time between camera frames handed to the tracker: a 30-frames camera hands over
+    // every third frame, ten a second, enough for the smoothing to follow a head, and the tracker
+    // leaves the rest of the processor to the graphs and the writer.
+    static constexpr double kCameraFrameInterval = 0.075;
+
     explicit FaceFollowing(std::shared_ptr<FaceTracker> tracker);
 
     FaceTracker& tracker() const { return *tracker_; }
+
+    // Capture thread: hands a camera frame to the tracker, unless no graph follows the face or
+    // the last one handed over is too recent. Never waits.
+    void offerCameraFrame(std::shared_ptr<const RgbaImage> frame, int rotationCode, MediaTime time);
+
+    // Any thread: a graph that places its distortion by the answers starts and stops doing so.
+    void addFollower() { ++followers_; }
+    void removeFollower() { --followers_; }
 
     // The features for the frame stamped time.
     const FaceFeatures& featuresFor(MediaTime time);
@@ -39,6 +53,8 @@ public:
 
 private:
     std::shared_ptr<FaceTracker> tracker_;
+    std::atomic<int> followers_{0};
+    std::optional<double> lastOffered_;  // seconds; capture thread only
     std::optional<MediaTime> askedFor_;
     FaceFeatures answer_;
 };

@@ -179,5 +179,27 @@ TEST(FaceFollowingGraph, TwoGraphsOfOneFrameAskOnceAndGetTheSamePlaces) {
     EXPECT_NE(previewCentres[0], previewCentres[1]) << "each frame has its own answer";
 }
 
+TEST(FaceFollowingCamera, HandsOverTenFramesASecondOfThirtyAndNoneWhileNoGraphFollows) {
+    auto tracker = std::make_shared<testing::SteppingFaceTracker>(kRestingFace);
+    FaceFollowing following(tracker);
+    const auto frame = std::make_shared<const RgbaImage>(4, 4);
+    const auto offerSecond = [&](int64_t firstFrame) {
+        for (int64_t index = firstFrame; index < firstFrame + 30; ++index) {
+            following.offerCameraFrame(frame, kRotateRightFlipVertical, MediaTime{index, 30});
+        }
+    };
+    offerSecond(0);
+    EXPECT_EQ(tracker->submissions(), 0);
+    following.addFollower();
+    offerSecond(30);
+    EXPECT_EQ(tracker->submissions(), 10);
+    EXPECT_EQ(tracker->lastRotation(), kRotateRightFlipVertical);
+    offerSecond(0);  // a new capture's clock starts again
+    EXPECT_EQ(tracker->submissions(), 20);
+    following.removeFollower();
+    offerSecond(60);
+    EXPECT_EQ(tracker->submissions(), 20);
+}
+
 }  // namespace
 }  // namespace zanvio
