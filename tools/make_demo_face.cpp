@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 constexpr int kWidth = 720;
 constexpr int kHeight = 1280;
 constexpr int kFramesPerSecond = 30;
-constexpr double kLoopSeconds = 6.0;
+constexpr double kLoopSeconds = 8.0;
 constexpr double kSpeechStart = 0.5;
 constexpr const char* kLine = "Hi there! I'm your demo face. Let's make something funny!";
 
@@ -110,38 +110,404 @@ std::vector<double> mouthOpenings(const std::vector<float>& track, int frames) {
     return openings;
 }
 
-// ---- The picture.
+// ---- How the head moves.
 
-struct Pose {
-    Point sway;        // pixels
-    double tilt;       // radians
-    double blink;      // 0 open .. 1 closed
-    double mouth;      // 0 closed .. 1 wide open
-    Point gaze;        // pixels the pupils look aside
-    double browLift;   // pixels
+// Where the head is at a moment: moved, brought nearer or farther (scale) and tilted, all about
+// the nose tip. The resting pose puts the features where the distortions' fixed places expect them.
+struct HeadPose {
+    Point shift;        // pixels
+    double scale = 1.0;
+    double tilt = 0.0;  // radians
+
+    // The nose tip of the resting face, which the head turns and scales about.
+    static constexpr Point kPivot{0.5 * kWidth, 0.6 * kHeight};
+
+    Point toFrame(Point rest) const { return kPivot + rotate((rest - kPivot) * scale, tilt) + shift; }
+    Point toRest(Point frame) const { return kPivot + rotate(frame - kPivot - shift, -tilt) * (1.0 / scale); }
 };
 
-Pose poseAt(double t, double mouth) {
-    const double phase = t / kLoopSeconds;
-    Pose pose{};
-    pose.sway = {0.011 * kWidth * std::sin(kTau * phase), 0.006 * kHeight * std::sin(kTau * 2 * phase + 0.4)};
-    pose.tilt = 0.035 * std::sin(kTau * phase + 1.0);
-    for (const double start : {1.6, 3.9, 5.45}) {
-        const double x = (t - start) / 0.2;
-        if (x > 0 && x < 1) {
-            pose.blink = std::sin(std::numbers::pi * x);
+// A shape described on the resting face, drawn where the head is now.
+template <class S>
+struct Posed {
+    S shape;
+    HeadPose pose;
+    double distance(Point p) const { return shape.distance(pose.toRest(p)) * pose.scale; }
+    Bounds bounds() const { return posedBounds(shape.bounds(), pose); }
+
+    static Bounds posedBounds(const Bounds& rest, const HeadPose& pose) {
+        Bounds b{1e9, 1e9, -1e9, -1e9};
+        for (const Point corner : {Point{rest.left, rest.top}, Point{rest.right, rest.top}, Point{rest.left, rest.bottom},
+                                   Point{rest.right, rest.bottom}}) {
+            const Point p = pose.toFrame(corner);
+            b = {std::min(b.left, p.x), std::min(b.top, p.y), std::max(b.right, p.x), std::max(b.bottom, p.y)};
         }
+        return b;
     }
-    pose.mouth = mouth;
-    pose.gaze = {7.0 * std::sin(kTau * phase + 0.5), 3.0 * std::sin(kTau * 3 * phase)};
-    pose.browLift = 10.0 * mouth;
+};
+
+// The loop rests at its start and for a moment in its middle; in between the head makes two
+// trips, each easing out of rest and back into it: first side to side, leaning a little away
+// from the camera, then nearer and farther, drifting a little aside.
+HeadPose headAt(double t) {
+    constexpr double kRest = 0.06;  // of the loop, at each end of a trip
+    const double phase = loopPhase(t, kLoopSeconds);
+    const bool firstTrip = phase < 0.5;
+    const double within = (firstTrip ? phase : phase - 0.5) * 2.0;
+    const double s = smoothstep(kRest, 1.0 - kRest, within);
+    const double wave = std::sin(kTau * s), bump = std::sin(std::numbers::pi * s);
+    HeadPose pose;
+    if (firstTrip) {
+        pose.shift = {0.15 * kWidth * wave, 0.02 * kHeight * bump * bump};
+        pose.scale = 1.0 - 0.1 * bump * bump;
+        pose.tilt = -0.10 * wave;
+    } else {
+        pose.shift = {-0.05 * kWidth * bump, -0.02 * kHeight * wave};
+        pose.scale = 1.0 + 0.2 * wave;
+        pose.tilt = 0.07 * bump;
+    }
     return pose;
 }
 
-const Rgb kSkin{0.98, 0.80, 0.66};
-const Rgb kSkinShade{0.91, 0.67, 0.55};
-const Rgb kHair{0.32, 0.19, 0.11};
-const Rgb kOutline{0.30, 0.18, 0.13};
+// ---- The face's expression.
+
+struct Expression {
+    double blink = 0;     // 0 open .. 1 closed
+    double mouth = 0;     // 0 closed .. 1 wide open
+    Point gaze;           // pixels the irises look aside
+    double browLift = 0;  // pixels
+};
+
+Expression expressionAt(double t, double mouth) {
+    const double phase = t / kLoopSeconds;
+    Expression face;
+    for (const double start : {1.3, 3.6, 5.9, 7.2}) {
+        const double x = (t - start) / 0.2;
+        if (x > 0 && x < 1) {
+            face.blink = std::sin(std::numbers::pi * x);
+        }
+    }
+    face.mouth = mouth;
+    face.gaze = {5.0 * std::sin(kTau * phase + 0.5), 2.0 * std::sin(kTau * 3 * phase)};
+    face.browLift = 8.0 * mouth;
+    return face;
+}
+
+// ---- The picture. Every place below is on the resting face, in pixels of the upright frame.
+
+const Point kLeftEye{0.3 * kWidth, 0.4 * kHeight};
+const Point kRightEye{0.7 * kWidth, 0.4 * kHeight};
+const Point kNoseTip{0.5 * kWidth, 0.6 * kHeight};
+const Point kMouth{0.5 * kWidth, 0.7 * kHeight};
+constexpr double kMid = 0.5 * kWidth;
+
+const Rgb kSkinLit{0.97, 0.79, 0.66};
+const Rgb kSkinShadow{0.60, 0.38, 0.31};
+const Rgb kHair{0.27, 0.16, 0.09};
+const Rgb kLash{0.13, 0.08, 0.06};
+
+double gauss(Point p, Point centre, double sx, double sy) {
+    const double dx = (p.x - centre.x) / sx, dy = (p.y - centre.y) / sy;
+    return std::exp(-0.5 * (dx * dx + dy * dy));
+}
+
+// Falls off with the distance from a line: folds and creases.
+double crease(Point p, Point a, Point b, double width) {
+    const double d = Capsule{a, b, 0}.distance(p) / width;
+    return std::exp(-0.5 * d * d);
+}
+
+// The face seen from the front: an egg, widest at the cheekbones, narrowing to the jaw and chin.
+struct FaceOutline {
+    static constexpr Point kCentre{0.5 * kWidth, 590};
+    static constexpr double kHalfWidth = 292, kTop = 150, kChin = 1050;
+
+    static double halfWidthAt(double y) { return kHalfWidth * (1.0 - 0.12 * smoothstep(kCentre.y, kChin, y)); }
+    static double halfHeightAt(double y) { return y < kCentre.y ? kCentre.y - kTop : kChin - kCentre.y; }
+
+    double distance(Point p) const { return Ellipse{kCentre, halfWidthAt(p.y), halfHeightAt(p.y)}.distance(p); }
+    Bounds bounds() const { return {kCentre.x - kHalfWidth, kTop, kCentre.x + kHalfWidth, kChin}; }
+};
+
+// How much light the skin catches at a point, 0 (deep shadow) to about 1: the head's roundness
+// under a light from the upper left, then the hollows (sockets, the nose's sides, under the nose
+// and lip) and the places that stand out (brow, bridge, cheekbones, chin).
+double skinLight(Point q) {
+    const double nx = (q.x - FaceOutline::kCentre.x) / FaceOutline::halfWidthAt(q.y);
+    const double ny = (q.y - FaceOutline::kCentre.y) / FaceOutline::halfHeightAt(q.y);
+    const double nz = std::sqrt(std::max(0.0, 1.0 - nx * nx - 0.5 * ny * ny));
+    double light = 0.30 + 0.72 * std::max(0.0, -0.32 * nx - 0.30 * ny + 0.90 * nz);
+    for (const double side : {-1.0, 1.0}) {
+        const Point eye = side < 0 ? kLeftEye : kRightEye;
+        const double away = side < 0 ? 0.85 : 1.15;  // the side away from the light is darker
+        light -= 0.30 * away * gauss(q, eye + Point{-side * 18, -10}, 78, 50);  // socket
+        light -= 0.14 * gauss(q, eye + Point{-side * 62, 6}, 22, 36);           // beside the bridge
+        light += 0.10 * gauss(q, eye + Point{side * 10, -100}, 70, 18);        // brow ridge
+        light -= 0.10 * gauss(q, eye + Point{0, 46}, 50, 12);                   // under the lower lid
+        light += 0.10 * gauss(q, eye + Point{side * 36, 140}, 62, 34);          // cheekbone
+        light -= 0.30 * away * gauss(q, Point{kMid + side * 40, 700}, 14, 66); // side of the nose
+        light -= 0.26 * gauss(q, kNoseTip + Point{side * 44, 22}, 13, 15);      // wing of the nose
+        light -= 0.16 * away * crease(q, kNoseTip + Point{side * 58, 36}, kMouth + Point{side * 112, 10}, 9);
+        light -= 0.14 * away * gauss(q, Point{kMid + side * 250, 800}, 40, 150);  // under the cheekbone
+    }
+    light += 0.16 * gauss(q, Point{kMid - 4, 640}, 14, 95);        // bridge
+    light += 0.18 * gauss(q, kNoseTip + Point{-6, -2}, 16, 13);    // tip
+    light -= 0.32 * gauss(q, kNoseTip + Point{0, 46}, 44, 10);     // under the nose
+    light -= 0.08 * gauss(q, kNoseTip + Point{0, 88}, 9, 18);      // the groove above the lip
+    light -= 0.26 * gauss(q, kMouth + Point{0, 56}, 52, 11);       // under the lower lip
+    light += 0.09 * gauss(q, kMouth + Point{-6, 120}, 56, 26);     // chin
+    light += 0.07 * gauss(q, Point{kMid - 40, 300}, 140, 60);      // forehead
+    return light;
+}
+
+// Fine variation of the skin, fixed to the face so it moves with it.
+double skinTexture(Point q) {
+    return 1.0 + 0.05 * (periodicFbm(q.x / 9.0, q.y / 9.0, 0.0, 3) - 0.5) + 0.025 * (periodicNoise(q.x / 2.2, q.y / 2.2, 0.0) - 0.5);
+}
+
+Rgb skinAt(Point q) {
+    const double light = skinLight(q);
+    Rgb colour = mix(kSkinShadow, kSkinLit, clamp01(light));
+    if (light > 1.0) {
+        colour = mix(colour, Rgb{1.0, 0.93, 0.86}, clamp01((light - 1.0) * 1.5));
+    }
+    // A little warmth on the cheeks and the nose's tip.
+    const double blush = 0.5 * gauss(q, kLeftEye + Point{-8, 170}, 62, 44) + 0.5 * gauss(q, kRightEye + Point{8, 170}, 62, 44) +
+                         0.25 * gauss(q, kNoseTip + Point{0, 10}, 26, 20);
+    colour = mix(colour, colour * Rgb{1.04, 0.80, 0.78}, blush);
+    return colour * skinTexture(q);
+}
+
+// Hair strands flow from the crown; their colour varies across them, so they read as strands.
+Rgb hairAt(Point q) {
+    const Point crown{kMid - 80, 60};
+    const Point d = q - crown;
+    const double angle = std::atan2(d.y, d.x), along = length(d);
+    const double strands = periodicFbm(angle * 90.0, along / 60.0, 0.0, 3, 0, 0);
+    const double sheen = 0.35 * gauss(q, Point{kMid - 60, 170}, 170, 40);
+    return kHair * (0.72 + 0.6 * strands + sheen);
+}
+
+// Lips around an opening that follows the speech, turned up a little at the corners. Measured
+// up and down from the lips' curves at each place across the mouth.
+struct Mouth {
+    double open;  // 0 closed .. 1 wide open
+
+    struct Column {
+        double top, openTop, openBottom, bottom, across;
+    };
+
+    double halfWidth() const { return 96 - 12 * open; }
+
+    Column columnAt(double x) const {
+        const double s = (x - kMouth.x) / halfWidth();
+        const double across = std::max(0.0, 1.0 - s * s);
+        const double middle = kMouth.y - 18 * s * s;
+        Column c{};
+        c.openTop = middle - (1.0 + 10 * open) * std::sqrt(across);
+        c.openBottom = middle + (1.0 + 42 * open) * std::sqrt(across);
+        // The upper lip dips in the middle and peaks either side of it.
+        c.top = c.openTop - 22 * std::pow(across, 0.6) + 7 * std::exp(-s * s / 0.012) -
+                3 * std::exp(-std::pow((std::abs(s) - 0.2) / 0.1, 2));
+        c.bottom = c.openBottom + 28 * std::pow(across, 0.7);
+        c.across = across;
+        return c;
+    }
+
+    double distance(Point q) const {
+        const Column c = columnAt(q.x);
+        return std::max({c.top - q.y, q.y - c.bottom, std::abs(q.x - kMouth.x) - halfWidth()});
+    }
+    Bounds bounds() const { return {kMouth.x - halfWidth() - 2, kMouth.y - 40, kMouth.x + halfWidth() + 2, kMouth.y + 80}; }
+
+    Rgb colourAt(Point q) const {
+        const Column c = columnAt(q.x);
+        if (q.y < c.openTop) {
+            const double fromLine = clamp01((c.openTop - q.y) / 20);
+            return mix(Rgb{0.50, 0.20, 0.20}, Rgb{0.76, 0.38, 0.37}, fromLine) * skinTexture(q);
+        }
+        if (q.y > c.openBottom) {
+            const double shine = gauss(q, Point{kMouth.x - 14, c.openBottom + 10}, 34, 5);
+            const Rgb lip = mix(Rgb{0.58, 0.26, 0.26}, Rgb{0.84, 0.46, 0.44}, clamp01((q.y - c.openBottom) / 12));
+            return mix(lip, Rgb{0.97, 0.80, 0.78}, 0.5 * shine) * skinTexture(q);
+        }
+        const double depth = (q.y - c.openTop) / std::max(1.0, c.openBottom - c.openTop);
+        if (open > 0.12 && depth < 0.28) {
+            return Rgb{0.96, 0.94, 0.90} * (0.85 + 0.15 * c.across);  // the upper teeth
+        }
+        if (open > 0.12 && depth > 0.7) {
+            return Rgb{0.78, 0.36, 0.40};  // the tongue
+        }
+        return Rgb{0.22, 0.05, 0.07};
+    }
+};
+
+class FacePainter {
+public:
+    FacePainter(Canvas& canvas, const HeadPose& head, const Expression& face) : canvas_(canvas), head_(head), face_(face) {}
+
+    void paint() {
+        body();
+        hair(backHair());
+        ears();
+        skin();
+        for (const double side : {-1.0, 1.0}) {
+            eye(side);
+            brow(side);
+        }
+        nostrils();
+        mouth();
+        hair(fringe());
+    }
+
+private:
+    template <class S>
+    void paint(const S& shape, Rgb colour, double opacity = 1.0) {
+        canvas_.paint(Posed<S>{shape, head_}, colour, opacity);
+    }
+
+    // Sets the pixels over the shape from colourAt(point on the resting face), edges anti-aliased.
+    template <class S, class Shader>
+    void shade(const S& shape, Shader&& colourAt, const HeadPose& pose) {
+        const Posed<S> posed{shape, pose};
+        forEachPixelIn(posed.bounds().grown(1.0), canvas_.width(), canvas_.height(), [&](int x, int y) {
+            const Point p{x + 0.5, y + 0.5};
+            const double coverage = clamp01(0.5 - posed.distance(p));
+            if (coverage > 0) {
+                canvas_.at(x, y) = mix(canvas_.at(x, y), colourAt(pose.toRest(p)), coverage);
+            }
+        });
+    }
+
+    // The neck and shoulders move with the head but stay upright.
+    void body() {
+        HeadPose upright = head_;
+        upright.tilt = 0;
+        const Box neck{Point{kMid, 1150}, 160, 170, 0, 40};
+        shade(neck, [](Point q) {
+            const double side = std::abs(q.x - kMid) / 160.0;
+            const double light = 0.78 - 0.45 * gauss(q, Point{kMid + 10, 1075}, 150, 60) - 0.25 * side * side;
+            return mix(kSkinShadow, kSkinLit, clamp01(light)) * skinTexture(q);
+        }, upright);
+        const Ellipse shirt{Point{kMid, 1440}, 540, 270};
+        shade(shirt, [](Point q) {
+            const double fold = 0.1 * std::sin(q.x / 40.0 + q.y / 90.0);
+            return Rgb{0.93, 0.50, 0.17} * (0.9 + fold - 0.25 * gauss(q, Point{kMid, 1180}, 170, 24));
+        }, upright);
+    }
+
+    static Ellipse backHair() { return Ellipse{Point{kMid, 430}, 338, 370}; }
+
+    // The hair over the forehead, its lower edge sweeping from a parting on the left.
+    static Intersection<Intersection<Ellipse, Outside<Ellipse>>, Ellipse> fringe() {
+        return {{backHair(), Outside<Ellipse>{Ellipse{Point{kMid + 18, 480}, 270, 250, -0.06}}}, Ellipse{Point{kMid, 260}, 420, 320}};
+    }
+
+    template <class S>
+    void hair(const S& shape) {
+        shade(shape, hairAt, head_);
+    }
+
+    void ears() {
+        for (const double side : {-1.0, 1.0}) {
+            const Point centre{kMid + side * 292, 650};
+            paint(Ellipse{centre, 34, 78, side * 0.12}, mix(kSkinShadow, kSkinLit, 0.55));
+            paint(Ellipse{centre + Point{side * 4, 4}, 16, 40, side * 0.12}, kSkinShadow, 0.5);
+        }
+    }
+
+    void skin() { shade(FaceOutline{}, skinAt, head_); }
+
+    void eye(double side) {
+        const Point centre = side < 0 ? kLeftEye : kRightEye;
+        // An almond: the upper lid's curve meets the flatter lower lid's at the corners.
+        constexpr double kHalfWidth = 56, kUpper = 30, kLower = 21;
+        const auto lidCircle = [](double height) { return (kHalfWidth * kHalfWidth + height * height) / (2 * height); };
+        const double upperRadius = lidCircle(kUpper), lowerRadius = lidCircle(kLower);
+        const Disc upperLid{centre + Point{0, upperRadius - kUpper}, upperRadius};
+        const Disc lowerLid{centre - Point{0, lowerRadius - kLower}, lowerRadius};
+        const Intersection<Disc, Disc> opening{upperLid, lowerLid};
+
+        paint(Grown<Intersection<Disc, Disc>>{opening, 3}, kSkinShadow, 0.5);
+        paint(opening, Rgb{0.93, 0.91, 0.89});
+        const Point look = centre + face_.gaze;
+        paint(Intersection<Disc, Intersection<Disc, Disc>>{Disc{look, 25}, opening}, Rgb{0.36, 0.24, 0.14});
+        paint(Intersection<Disc, Intersection<Disc, Disc>>{Disc{look + Point{0, 6}, 15}, opening}, Rgb{0.55, 0.38, 0.2}, 0.6);
+        paint(Intersection<Outline<Disc>, Intersection<Disc, Disc>>{Outline<Disc>{Disc{look, 24}, 2.5}, opening}, kLash, 0.7);
+        paint(Intersection<Disc, Intersection<Disc, Disc>>{Disc{look, 11}, opening}, Rgb{0.04, 0.03, 0.03});
+        // The upper lid's shadow across the top of the eye, and a catch-light.
+        paint(Intersection<Disc, Outside<Disc>>{upperLid, Outside<Disc>{Disc{upperLid.centre + Point{0, 9}, upperRadius}}},
+              kSkinShadow * 0.6, 0.45);
+        paint(Disc{look + Point{-8, -8}, 5}, Rgb{1, 1, 1}, 0.9);
+
+        // The lid closes from the top: its edge comes down across the opening.
+        const double edge = -kUpper + face_.blink * (kUpper + kLower);
+        const Disc lidEdge{centre + Point{0, upperRadius - kUpper} + Point{0, edge + kUpper}, upperRadius};
+        if (face_.blink > 0.02) {
+            paint(Intersection<Grown<Intersection<Disc, Disc>>, Outside<Disc>>{{opening, 2}, Outside<Disc>{lidEdge}},
+                  skinAt(centre + Point{0, -kUpper}));
+        }
+        // Lid line and lashes along the lid's edge, thicker towards the outer corner.
+        const Disc lidLine = face_.blink > 0.02 ? lidEdge : upperLid;
+        paint(Intersection<Outline<Disc>, Grown<Disc>>{Outline<Disc>{lidLine, 3.2}, Grown<Disc>{lowerLid, 2}}, kLash);
+        for (int i = 0; i <= 12; ++i) {
+            const double u = -0.85 + 1.75 * i / 12.0;  // across the lid, inner to outer
+            const double x = side * u * kHalfWidth;
+            const double y = lidLine.centre.y - std::sqrt(std::max(0.0, lidLine.radius * lidLine.radius - x * x)) - centre.y;
+            const Point root = centre + Point{x, y};
+            const double lengthHere = 9 + 7 * clamp01((u + 0.5) / 1.3);
+            const Point tip = root + rotate(Point{0, -lengthHere}, side * (0.25 + 0.7 * clamp01(u)));
+            paint(Capsule{root, tip, 1.3}, kLash);
+        }
+        // The crease above the lid and the soft lower lid.
+        paint(Intersection<Outline<Disc>, Box>{Outline<Disc>{Disc{upperLid.centre + Point{0, -16}, upperRadius * 1.08}, 2.2},
+                                               Box{centre + Point{side * 6, -40}, kHalfWidth * 0.9, 20}},
+              kSkinShadow, 0.45);
+        paint(Intersection<Outline<Disc>, Box>{Outline<Disc>{Disc{lowerLid.centre + Point{0, 4}, lowerRadius}, 1.6},
+                                               Box{centre + Point{0, kLower}, kHalfWidth * 0.85, 10}},
+              kSkinShadow, 0.35);
+    }
+
+    // A brow drawn hair by hair along its curve, over a soft base.
+    void brow(double side) {
+        const Point eye = side < 0 ? kLeftEye : kRightEye;
+        const double lift = face_.browLift;
+        const Point inner = eye + Point{-side * 70, -82 - lift * 0.6};
+        const Point peak = eye + Point{side * 22, -104 - lift};
+        const Point outer = eye + Point{side * 78, -86 - lift * 0.8};
+        paint(Polyline{{inner + Point{side * 8, 2}, peak, outer}, 6}, kHair, 0.3);
+        Random random(side < 0 ? 7 : 11);
+        for (int i = 0; i < 140; ++i) {
+            const double s = random.next();
+            const Point a = s < 0.45 ? inner : peak, b = s < 0.45 ? peak : outer;
+            const double local = s < 0.45 ? s / 0.45 : (s - 0.45) / 0.55;
+            const Point along = b - a;
+            const Point root = a + along * local + Point{0, random.range(-7, 9) * (1.0 - 0.4 * s)};
+            // Near the nose the hairs stand up; further out they lie along the brow.
+            const double angle = std::atan2(along.y, along.x) - side * (1.0 - s) * 1.0 + random.range(-0.15, 0.15);
+            const double hairLength = random.range(12, 20);
+            paint(Capsule{root, root + Point{std::cos(angle), std::sin(angle)} * hairLength, 1.1}, kHair * random.range(0.6, 1.2));
+        }
+    }
+
+    void nostrils() {
+        for (const double side : {-1.0, 1.0}) {
+            paint(Ellipse{kNoseTip + Point{side * 20, 32}, 12, 6.5, side * 0.35}, Rgb{0.33, 0.16, 0.13}, 0.85);
+            paint(Arc{kNoseTip + Point{side * 38, 24}, 18, side < 0 ? 1.6 : -0.2, 1.8, 1.8}, kSkinShadow, 0.4);
+        }
+    }
+
+    void mouth() {
+        const Mouth shape{face_.mouth};
+        shade(shape, [&shape](Point q) { return shape.colourAt(q); }, head_);
+        for (const double side : {-1.0, 1.0}) {
+            paint(Disc{Point{kMouth.x + side * (shape.halfWidth() + 3), kMouth.y - 18}, 5}, kSkinShadow, 0.35);
+        }
+    }
+
+    Canvas& canvas_;
+    const HeadPose& head_;
+    const Expression& face_;
+};
 
 // Soft-edged spot: stacked translucent discs.
 void paintSoft(Canvas& canvas, Point centre, double radius, Rgb colour, double opacity) {
@@ -164,113 +530,11 @@ Canvas background() {
     return canvas;
 }
 
-class FacePainter {
-public:
-    FacePainter(Canvas& canvas, const Pose& pose) : canvas_(canvas), pose_(pose) {}
-
-    void paint() {
-        body();
-        // Hair behind the head, ears, the face, then the fringe over the forehead.
-        canvas_.paint(Ellipse{at(0.5, 0.40), 0.40 * kWidth, 0.25 * kHeight, pose_.tilt}, kHair);
-        for (const double side : {0.14, 0.86}) {
-            canvas_.paint(Ellipse{at(side, 0.48), 0.05 * kWidth, 0.05 * kHeight, pose_.tilt}, kSkinShade);
-            canvas_.paint(Ellipse{at(side, 0.48), 0.03 * kWidth, 0.032 * kHeight, pose_.tilt}, kSkin * 0.93);
-        }
-        const Ellipse face{at(0.5, 0.5), 0.36 * kWidth, 0.30 * kHeight, pose_.tilt};
-        canvas_.paint(face, kSkinShade);
-        canvas_.paint(Ellipse{at(0.5, 0.485), 0.345 * kWidth, 0.285 * kHeight, pose_.tilt}, kSkin);
-        canvas_.paint(Intersection<Ellipse, Ellipse>{Ellipse{at(0.5, 0.14), 0.44 * kWidth, 0.155 * kHeight, pose_.tilt}, face},
-                      kHair);
-        for (const double side : {0.28, 0.72}) {
-            paintSoft(canvas_, at(side, 0.565), 48, Rgb{0.98, 0.52, 0.52}, 0.35);
-        }
-        for (const double side : {0.3, 0.7}) {
-            eye(side);
-        }
-        nose();
-        mouth();
-    }
-
-private:
-    // A point of the face, given in frame fractions at rest, moved with the head.
-    Point at(double u, double v) const {
-        const Point centre{0.5 * kWidth, 0.55 * kHeight};
-        return centre + rotate(Point{u * kWidth, v * kHeight} - centre, pose_.tilt) + pose_.sway;
-    }
-    Point offset(Point p, double dx, double dy) const { return p + rotate(Point{dx, dy}, pose_.tilt); }
-
-    void body() {
-        const Point neck = at(0.5, 0.84);
-        canvas_.paint(Box{neck, 0.075 * kWidth, 0.07 * kHeight, pose_.tilt * 0.5, 20}, kSkinShade);
-        const Point chest{0.5 * kWidth + pose_.sway.x * 0.4, 1.04 * kHeight};
-        canvas_.paint(Ellipse{chest, 0.52 * kWidth, 0.17 * kHeight}, Rgb{0.96, 0.52, 0.18});
-    }
-
-    void eye(double side) {
-        const Point centre = at(side, 0.40);
-        const double rx = 0.068 * kWidth, ry = 0.030 * kHeight;
-        const Ellipse white{centre, rx, ry, pose_.tilt};
-        canvas_.paint(Ellipse{centre, rx + 4, ry + 4, pose_.tilt}, kOutline);
-        canvas_.paint(white, Rgb{1.0, 1.0, 0.99});
-        const Point look = offset(centre, pose_.gaze.x, pose_.gaze.y);
-        canvas_.paint(Intersection<Disc, Ellipse>{Disc{look, 25}, white}, Rgb{0.28, 0.52, 0.78});
-        canvas_.paint(Intersection<Disc, Ellipse>{Disc{look, 12}, white}, Rgb{0.05, 0.05, 0.08});
-        canvas_.paint(Disc{offset(look, -8, -9), 6}, Rgb{1, 1, 1});
-        if (pose_.blink > 0.02) {
-            // The upper lid comes down over the eye, its lashes along its edge.
-            const double edge = -ry - 4 + pose_.blink * (2 * ry + 8);
-            const Box lid{offset(centre, 0, (-ry - 6 + edge) / 2), rx + 6, (edge + ry + 6) / 2, pose_.tilt};
-            canvas_.paint(Intersection<Box, Ellipse>{lid, Ellipse{centre, rx + 5, ry + 5, pose_.tilt}}, kSkin);
-            const double half = (rx + 4) * std::sqrt(std::max(0.0, 1.0 - std::pow(edge / (ry + 4), 2.0)));
-            canvas_.paint(Capsule{offset(centre, -half, edge), offset(centre, half, edge), 2.5}, kOutline);
-        }
-        const double outward = side < 0.5 ? -1.0 : 1.0;
-        const double lift = pose_.browLift;
-        const Point inner = offset(centre, -outward * 0.05 * kWidth, -0.055 * kHeight - lift * 0.6);
-        const Point top = offset(centre, outward * 0.005 * kWidth, -0.068 * kHeight - lift);
-        const Point outer = offset(centre, outward * 0.065 * kWidth, -0.058 * kHeight - lift * 0.8);
-        canvas_.paint(Capsule{inner, top, 7}, kHair);
-        canvas_.paint(Capsule{top, outer, 6}, kHair);
-    }
-
-    void nose() {
-        const Point tip = at(0.5, 0.545);
-        canvas_.paint(Ellipse{at(0.5, 0.50), 0.03 * kWidth, 0.04 * kHeight, pose_.tilt}, kSkinShade, 0.45);
-        canvas_.paint(Ellipse{tip, 0.048 * kWidth, 0.02 * kHeight, pose_.tilt}, kSkinShade);
-        canvas_.paint(Ellipse{offset(tip, 0, -5), 0.04 * kWidth, 0.015 * kHeight, pose_.tilt}, kSkin * 1.01);
-        for (const double side : {-1.0, 1.0}) {
-            canvas_.paint(Ellipse{offset(tip, side * 13, 12), 7, 4.5, pose_.tilt + side * 0.4}, kOutline * 1.6);
-        }
-        canvas_.paint(Disc{offset(tip, -8, -8), 5}, Rgb{1, 0.95, 0.9}, 0.6);
-    }
-
-    void mouth() {
-        const double open = pose_.mouth;
-        const Point centre = at(0.5, 0.70);
-        const double rx = 0.09 * kWidth - 8 * open, depth = 16 + 40 * open;
-        // A crescent smile: the lower ellipse less an upper one, which rises as the mouth opens.
-        using Smile = Intersection<Ellipse, Outside<Ellipse>>;
-        const double lift = 6 + 30 * open;
-        const Smile inside{Ellipse{centre, rx, depth, pose_.tilt},
-                           Outside<Ellipse>{Ellipse{offset(centre, 0, -lift), rx * 1.05, 16, pose_.tilt}}};
-        canvas_.paint(Grown<Smile>{inside, 5}, Rgb{0.8, 0.32, 0.35});
-        canvas_.paint(inside, Rgb{0.36, 0.07, 0.11});
-        if (open > 0.12) {
-            canvas_.paint(Intersection<Box, Smile>{Box{offset(centre, 0, 16 - lift), rx, depth * 0.2, pose_.tilt}, inside},
-                          Rgb{0.98, 0.97, 0.94});
-            canvas_.paint(Intersection<Ellipse, Smile>{
-                              Ellipse{offset(centre, 0, depth * 0.95), rx * 0.6, depth * 0.45, pose_.tilt}, inside},
-                          Rgb{0.92, 0.44, 0.5});
-        }
-    }
-
-    Canvas& canvas_;
-    const Pose& pose_;
-};
-
-void drawFrame(Canvas& canvas, const Canvas& backdrop, const Pose& pose) {
+void drawFrame(Canvas& canvas, const Canvas& backdrop, double t, double mouth) {
     canvas = backdrop;
-    FacePainter(canvas, pose).paint();
+    const HeadPose head = headAt(t);
+    const Expression face = expressionAt(t, mouth);
+    FacePainter(canvas, head, face).paint();
 }
 
 }  // namespace
@@ -294,13 +558,13 @@ int main(int argc, char** argv) {
         Canvas canvas(kWidth, kHeight);
         for (int f = 0; f < frames; ++f) {
             const double t = static_cast<double>(f) / kFramesPerSecond;
-            drawFrame(canvas, backdrop, poseAt(t, openings[static_cast<size_t>(f)]));
+            drawFrame(canvas, backdrop, t, openings[static_cast<size_t>(f)]);
             encoder.writeVideoFrame(canvas.toRgba());
         }
         encoder.writeAudio(track);
         encoder.finish();
 
-        drawFrame(canvas, backdrop, poseAt(0.0, 0.0));
+        drawFrame(canvas, backdrop, 0.0, 0.0);
         zanvio::writePng(canvas.toRgba(), folder / "demo_face.png");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_demo_face: %s\n", error.what());

@@ -141,7 +141,7 @@ TEST(ShippedAssets, DemoFaceIsAPortraitTalkingClipWithItsStill) {
     ASSERT_NE(audio, nullptr);
     EXPECT_GT(video->naturalSize.height, video->naturalSize.width);
     EXPECT_NEAR(video->nominalFrameRate, 30.0, 0.01);
-    EXPECT_NEAR(seconds(clip.duration()), 6.0, 0.1);
+    EXPECT_NEAR(seconds(clip.duration()), 8.0, 0.1);
 
     const RgbaImage still = loadPicture(resource("demo_face.png"));
     EXPECT_EQ(still.width, video->naturalSize.width);
