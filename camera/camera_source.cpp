@@ -70,6 +70,9 @@ void CameraSource::onFrame(const std::shared_ptr<const RgbaImage>& frame, MediaT
     if (!capturing_ || paused_) {
         return;
     }
+    if (frameObserver_) {
+        frameObserver_(frame, outputRotation(), time);
+    }
     if (frameInFlight_.exchange(true)) {
         ++dropped_;
         return;

@@ -36,6 +36,11 @@ public:
     // Called on the processing queue with every frame's size, before the frame is processed.
     void setDelegate(std::function<void(ImageSize)> willOutputSampleBuffer);
 
+    // Called on the capture thread with every frame the camera takes in, dropped ones too, and the
+    // rotation code it is shown with; it must not wait. Set before capture starts.
+    using FrameObserver = std::function<void(const std::shared_ptr<const RgbaImage>& frame, int rotationCode, MediaTime time)>;
+    void setFrameObserver(FrameObserver observer) { frameObserver_ = std::move(observer); }
+
     void startCameraCapture();
     void stopCameraCapture();
     void pauseCameraCapture() { paused_ = true; }
@@ -69,6 +74,7 @@ private:
     std::atomic<int64_t> delivered_{0};
     std::atomic<int64_t> dropped_{0};
     std::function<void(ImageSize)> delegate_;  // set before capture starts
+    FrameObserver frameObserver_;              // set before capture starts
     std::mutex audioMutex_;
     std::shared_ptr<MovieWriter> audioTarget_;
 };

@@ -8,6 +8,7 @@
 #include "base/main_queue.h"
 #include "effects/effect_filter_combo.h"
 #include "effects/effects_manager.h"
+#include "effects/face_following.h"
 #include "gpu/picture_sources.h"
 #include "gpu/processing_queue.h"
 #include "media/audio_player.h"
@@ -99,9 +100,17 @@ void CapturePipeline::setupCamera(bool keepOverlaySound) {
         weak_from_this(), [keepOverlaySound](CapturePipeline& pipeline) { pipeline.rebuildChain(keepOverlaySound); });
 }
 
+void CapturePipeline::followFace(std::shared_ptr<FaceTracker> tracker) {
+    faceFollowing_ = tracker ? std::make_shared<FaceFollowing>(std::move(tracker)) : nullptr;
+}
+
 std::shared_ptr<EffectFilterCombo> CapturePipeline::buildGraph() const {
-    return EffectsManager::effectWithDistortion(selection_.selectedDistoration->distortion,
-                                                selection_.selectedPhotoEffect->effect, false, false);
+    auto graph = EffectsManager::effectWithDistortion(selection_.selectedDistoration->distortion,
+                                                      selection_.selectedPhotoEffect->effect, false, false);
+    if (faceFollowing_) {
+        graph->followFace(faceFollowing_);
+    }
+    return graph;
 }
 
 void CapturePipeline::rebuildChain(bool keepOverlaySound) {
@@ -128,6 +137,12 @@ void CapturePipeline::rebuildChain(bool keepOverlaySound) {
                 pipeline->adaptProcessingSize(size);
             }
         });
+        if (faceFollowing_) {
+            gpuVideoCamera_->setFrameObserver(
+                [following = faceFollowing_](const std::shared_ptr<const RgbaImage>& frame, int rotationCode, MediaTime time) {
+                    following->offerCameraFrame(frame, rotationCode, time);
+                });
+        }
     }
     for (const auto& camera : {gpuVideoCamera_, gpuCustomVideoCamera_}) {
         if (camera) {

@@ -15,6 +15,8 @@ namespace zanvio {
 
 class AudioPlayer;
 class EffectFilterCombo;
+class FaceFollowing;
+class FaceTracker;
 
 // The capture screen's picture chain: the main camera feeding the preview graph and the recording
 // graph, a second camera for live tiles, and the looping sound of the chosen colour filter.
@@ -30,6 +32,12 @@ public:
 
     // What the screen does when it loads: initial sizes, an empty recording graph, the first build.
     void load();
+
+    // From the next build on, both graphs place their distortion on the face the tracker finds in
+    // the main camera's frames, each frame by the same answer. Nothing: the distortions stay at
+    // their own places, and nothing is made for following.
+    void followFace(std::shared_ptr<FaceTracker> tracker);
+    const std::shared_ptr<FaceFollowing>& faceFollowing() const { return faceFollowing_; }
 
     // Rebuilds camera, graphs and filter sound, later on the main queue.
     void setupCamera(bool keepOverlaySound);
@@ -95,6 +103,7 @@ private:
     std::shared_ptr<CameraSource> gpuCustomVideoCamera_;
     std::shared_ptr<EffectFilterCombo> previewGraph_;
     std::shared_ptr<EffectFilterCombo> movieRecorderRef_;
+    std::shared_ptr<FaceFollowing> faceFollowing_;
     std::unique_ptr<AudioPlayer> videoOverlayPlayer_;
     std::optional<std::filesystem::path> videoOverlayPlayerItem_;
     std::function<std::shared_ptr<FrameTarget>()> previewViewFactory_;

@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "base/os.h"
+#include "camera/camera_device.h"
 #include "effects/effect_filter_combo.h"
 #include "effects/effects_manager.h"
+#include "effects/face_following.h"
 #include "gpu/picture_sources.h"
 #include "gpu/processing_queue.h"
+#include "gpu/rotation.h"
 #include "media/audio_file_reader.h"
 #include "media/audio_file_writer.h"
 #include "media/composition_audio_mix.h"
@@ -38,6 +41,10 @@ constexpr int32_t kClipTimeScale = 90000;
 constexpr int kClipQuality = 18;
 constexpr const char* kClipEncoderSpeed = "veryfast";
 constexpr int kSoundBitRatePerChannel = 96000;
+// How long a frame waits for the face tracker's answer about it: the first, while the tracker
+// starts, and every later one, a few detections' time.
+constexpr double kFirstFacePatience = 2.0;
+constexpr double kFacePatience = 0.25;
 
 // A file of the private temporary folder, removed when let go. Named after the process and a
 // count, as clips made at the same time share the folder.
@@ -135,11 +142,16 @@ private:
     std::vector<float> samples_;
 };
 
-// Upright frames pushed through an effect graph and read back.
+// Upright frames pushed through an effect graph and read back, each frame first handed to the
+// face following when there is one.
 class ClipPictures {
 public:
-    ClipPictures(std::shared_ptr<EffectFilterCombo> effect, ImageSize inputSize, ImageSize outputSize)
-        : effect_(std::move(effect)), inputSize_(inputSize) {
+    ClipPictures(std::shared_ptr<EffectFilterCombo> effect, ImageSize inputSize, ImageSize outputSize,
+                 std::shared_ptr<FaceFollowing> following)
+        : effect_(std::move(effect)), inputSize_(inputSize), following_(std::move(following)) {
+        if (following_) {
+            effect_->followFace(following_);
+        }
         camera_->setOutputRotation(0);
         ProcessingQueue::shared().runSync([&] {
             camera_->addTarget(effect_);
@@ -162,7 +174,13 @@ public:
         if (const auto& overlay = effect_->videoOverlay()) {
             overlay->processFrameAtTime(seconds);
         }
-        camera_->processFrame(frame.pixels.data(), inputSize_, MediaTime::fromSeconds(seconds, kClipTimeScale));
+        const MediaTime time = MediaTime::fromSeconds(seconds, kClipTimeScale);
+        if (following_) {
+            // Handed over as a camera held upright delivers it.
+            following_->submitAndWait(std::make_shared<const RgbaImage>(landscapeBufferFromUpright(frame)), kRotateRight,
+                                      time, frames_ == 0 ? kFirstFacePatience : kFacePatience);
+        }
+        camera_->processFrame(frame.pixels.data(), inputSize_, time);
         if (sink_->frameCount() != ++frames_) {
             throw MediaError("the effect gave no picture for the frame at " + std::to_string(seconds) + " s");
         }
@@ -174,6 +192,7 @@ private:
     ImageSize inputSize_;
     std::shared_ptr<RawFrameSource> camera_ = std::make_shared<RawFrameSource>();
     std::shared_ptr<ReadbackSink> sink_ = std::make_shared<ReadbackSink>();
+    std::shared_ptr<FaceFollowing> following_;
     int frames_ = 0;
 };
 
@@ -200,6 +219,10 @@ ClipRenderer::ClipRenderer(const EffectSelection& selection) {
             throw std::invalid_argument("the chosen voice has no chain of audio units");
         }
     }
+}
+
+void ClipRenderer::followFace(std::shared_ptr<FaceTracker> tracker) {
+    faceFollowing_ = tracker ? std::make_shared<FaceFollowing>(std::move(tracker)) : nullptr;
 }
 
 void ClipRenderer::render(const fs::path& input, const fs::path& output) const {
@@ -233,7 +256,7 @@ void ClipRenderer::render(const fs::path& input, const fs::path& output) const {
     MediaEncoder encoder(output, VideoTrackSettings{size.width, size.height, framesPerSecond, kClipQuality, kClipEncoderSpeed, 1.0},
                          sound.settings());
     ClipPictures pictures(EffectsManager::effectWithDistortion(distortion_, filter_, isThreeByFourPortrait(size), false),
-                          decoder.size(), size);
+                          decoder.size(), size, faceFollowing_);
     while (decoder.decodeNext()) {
         const double seconds = decoder.frameTime();
         encoder.writeVideoFrame(pictures.render(decoder.picture(), seconds), MediaTime::fromSeconds(seconds, kClipTimeScale));

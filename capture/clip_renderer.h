@@ -8,6 +8,8 @@
 
 namespace zanvio {
 
+class FaceFollowing;
+class FaceTracker;
 struct VoicePreset;
 
 // Makes a funny clip of an existing upright video, offline: every frame goes through the effect
@@ -21,6 +23,10 @@ public:
     // the video's own sound. Throws std::invalid_argument for a selection it cannot render.
     explicit ClipRenderer(const EffectSelection& selection);
 
+    // Places the distortion of every frame on the face the tracker finds in that frame (or, when
+    // it is slow to answer, in one just before it).
+    void followFace(std::shared_ptr<FaceTracker> tracker);
+
     // Writes the clip to output (H.264 and AAC, by its extension), which appears only once all of
     // it is written. Throws MediaError naming what failed: a video that cannot be read, a
     // voice for a video without sound, an output that cannot be written.
@@ -30,6 +36,7 @@ private:
     std::shared_ptr<Distortion> distortion_;
     std::shared_ptr<FilterWrapper> filter_;
     const VoicePreset* voice_ = nullptr;
+    std::shared_ptr<FaceFollowing> faceFollowing_;
 };
 
 }  // namespace zanvio

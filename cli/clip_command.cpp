@@ -5,12 +5,13 @@
 #include "cli/arguments.h"
 #include "cli/catalogue_choices.h"
 #include "cli/commands.h"
+#include "cli/face_following_choice.h"
 #include "effects/effects_manager.h"
 
 namespace zanvio::cli {
 
 int runClip(const std::vector<std::string>& words) {
-    const Arguments arguments(words, {"--distortion", "--filter", "--voice", "--in", "--out"}, {});
+    const Arguments arguments(words, {"--distortion", "--filter", "--voice", "--in", "--out"}, {kFollowFaceFlag});
     const std::string distortion = arguments.required("--distortion");
     const int64_t filter = arguments.requiredNumber("--filter", kLowestFilterNumber, kHighestFilterNumber);
     const std::optional<std::string> voice = arguments.value("--voice");
@@ -26,7 +27,9 @@ int runClip(const std::vector<std::string>& words) {
     if (!voice) {
         selection.selectedAudioSound.reset();
     }
-    ClipRenderer(selection).render(input, output);
+    ClipRenderer renderer(selection);
+    renderer.followFace(faceTrackerFor(arguments));
+    renderer.render(input, output);
     std::printf("%s\n", output.c_str());
     return 0;
 }

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: zanvio COMMAND [OPTIONS]\n"
     "  still --distortion CLASS --in PICTURE --out OUT.png [--rotation CODE] [--filter N] [--thumb]\n"
-    "        [--time SECONDS]\n"
+    "        [--time SECONDS] [--follow-face]\n"
     "        renders one frame of PICTURE through a distortion and colour filter N; --thumb shows\n"
     "        overlay movies by their thumbnails, --time picks the movie's frame (default 0)\n"
     "  effects\n"
@@ -28,12 +28,13 @@ constexpr const char* kUsage =
     "  voices\n"
     "        lists the twelve voices with their chains\n"
     "  make [--camera demo|pattern|v4l2:DEVICE] [--front|--back] [--distortion CLASS] [--filter N]\n"
-    "       [--voice NAME] [--seconds S]\n"
+    "       [--voice NAME] [--seconds S] [--follow-face]\n"
     "        films S seconds (default 5) and makes the finished movie; prints its path last\n"
-    "  clip --distortion CLASS --filter N [--voice NAME] --in VIDEO --out OUT.mp4\n"
+    "  clip --distortion CLASS --filter N [--voice NAME] --in VIDEO --out OUT.mp4 [--follow-face]\n"
     "        renders an upright VIDEO through the effect and its sound through the voice (else kept)\n"
     "  library list | library delete NAME\n"
-    "        lists the finished movies, newest first, or deletes one by name\n";
+    "        lists the finished movies, newest first, or deletes one by name\n"
+    "--follow-face (make, clip, still) draws the distortion about the face the tracker finds\n";
 
 struct Command {
     const char* name;

@@ -9,13 +9,14 @@
 #include "cli/arguments.h"
 #include "cli/catalogue_choices.h"
 #include "cli/commands.h"
+#include "cli/face_following_choice.h"
 #include "effects/effects_manager.h"
 
 namespace zanvio::cli {
 
 int runMake(const std::vector<std::string>& words) {
     const Arguments arguments(words, {"--camera", "--distortion", "--filter", "--voice", "--seconds"},
-                              {"--front", "--back"});
+                              {"--front", "--back", kFollowFaceFlag});
     if (arguments.flag("--front") && arguments.flag("--back")) {
         throw UsageError("--front and --back exclude each other");
     }
@@ -32,11 +33,13 @@ int runMake(const std::vector<std::string>& words) {
         throw UsageError(error.what());
     }
     CameraDevice::setDefaultDeviceName(camera);
+    std::shared_ptr<FaceTracker> tracker = faceTrackerFor(arguments);
 
     auto loop = std::make_shared<EventLoopQueue>();
     MainQueue::setShared(loop);
     CaptureViewState view;
     auto pipeline = std::make_shared<CapturePipeline>(selection, view);
+    pipeline->followFace(tracker);
     pipeline->setPreviewViewFactory(nullptr);  // no screen: every frame goes to the movie alone
     auto recorder = std::make_shared<RecordingController>(pipeline, view);
     bool finished = false;
@@ -60,6 +63,7 @@ int runMake(const std::vector<std::string>& words) {
     });
     CameraSource::Statistics frames;
     int64_t skipped = 0;
+    FaceTrackerStatistics faces;
     // On a slow start the stop button is not yet accepted at the asked time: press once it is.
     std::function<void()> pressStop = [&] {
         if (finished) {
@@ -72,6 +76,9 @@ int runMake(const std::vector<std::string>& words) {
         if (const auto& source = pipeline->gpuVideoCamera()) {
             frames = source->statistics();
             skipped = source->device().skippedFrames();
+        }
+        if (tracker) {
+            faces = tracker->statistics();
         }
         recorder->btnRecordActionHandle();
     };
@@ -94,6 +101,10 @@ int runMake(const std::vector<std::string>& words) {
     std::printf("Camera frames: %lld processed, %lld dropped by the chain, %lld skipped by the camera\n",
                 static_cast<long long>(frames.delivered), static_cast<long long>(frames.dropped),
                 static_cast<long long>(skipped));
+    if (tracker) {
+        std::printf("Face tracker: %lld frames looked at, %lld with a face\n", static_cast<long long>(faces.detections),
+                    static_cast<long long>(faces.facesFound));
+    }
     std::printf("%s\n", movie->c_str());
     return 0;
 }

@@ -2,13 +2,17 @@
 #include <filesystem>
 
 #include "base/os.h"
+#include "camera/camera_device.h"
 #include "cli/arguments.h"
 #include "cli/catalogue_choices.h"
 #include "cli/commands.h"
+#include "cli/face_following_choice.h"
 #include "effects/effect_filter_combo.h"
 #include "effects/effect_recipes.h"
 #include "effects/effects_manager.h"
+#include "effects/face_following.h"
 #include "effects/registered_classes.h"
+#include "gpu/rotation.h"
 #include "gpu/still_render.h"
 #include "media/movie_source.h"
 #include "media/picture_file.h"
@@ -18,6 +22,10 @@ namespace {
 
 // The latest overlay movie moment asked for; the movies last seconds.
 constexpr double kLatestMovieTime = 24.0 * 60.0 * 60.0;
+// The moment a still picture is drawn at.
+constexpr MediaTime kStillTime{0, 600};
+// How long the picture waits for the face tracker to start and find the face.
+constexpr double kStillFacePatience = 3.0;
 
 std::shared_ptr<FilterWrapper> catalogueFilter(const Arguments& arguments) {
     const std::optional<int64_t> id = arguments.number("--filter", kLowestFilterNumber, kHighestFilterNumber);
@@ -40,10 +48,21 @@ std::shared_ptr<Distortion> catalogueDistortion(const std::string& className) {
     return distortion;
 }
 
+// Hands the picture to the tracker as a camera would deliver it and waits for the answer about it.
+std::shared_ptr<FaceFollowing> followingOf(std::shared_ptr<FaceTracker> tracker, const RgbaImage& picture, int rotation) {
+    auto following = std::make_shared<FaceFollowing>(std::move(tracker));
+    // An upright picture is what a camera held upright shows with code 2.
+    auto frame = std::make_shared<const RgbaImage>(rotation == kNoRotation ? landscapeBufferFromUpright(picture) : picture);
+    following->submitAndWait(std::move(frame), rotation == kNoRotation ? kRotateRight : rotation, kStillTime,
+                             kStillFacePatience);
+    return following;
+}
+
 }  // namespace
 
 int runStill(const std::vector<std::string>& words) {
-    const Arguments arguments(words, {"--distortion", "--in", "--out", "--rotation", "--filter", "--time"}, {"--thumb"});
+    const Arguments arguments(words, {"--distortion", "--in", "--out", "--rotation", "--filter", "--time"},
+                              {"--thumb", kFollowFaceFlag});
     const std::string className = arguments.required("--distortion");
     const std::filesystem::path input = arguments.required("--in");
     const std::filesystem::path output = arguments.required("--out");
@@ -61,12 +80,20 @@ int runStill(const std::vector<std::string>& words) {
     if (filter) {
         requireRecipeAssets(*filter, useThumbGraphics);
     }
+    if (arguments.flag(kFollowFaceFlag) && rotation != kNoRotation && rotation != kRotateRight &&
+        rotation != kRotateRightFlipVertical) {
+        throw UsageError(std::string(kFollowFaceFlag) + " takes pictures shown with rotation 0, 2 or 5");
+    }
+    std::shared_ptr<FaceTracker> tracker = faceTrackerFor(arguments);
     const RgbaImage picture = loadPicture(input);
 
     const auto effect = EffectsManager::effectWithDistortion(catalogueDistortion(className), filter, false, useThumbGraphics);
     if (const auto& movie = effect->videoOverlay()) {
         // The overlay shows its frame of that moment instead of playing.
         movie->processFrameAtTime(time);
+    }
+    if (tracker) {
+        effect->followFace(followingOf(std::move(tracker), picture, rotation));
     }
     const RgbaImage result = renderStill(picture, effect, rotation);
     if (result.empty()) {

@@ -7,6 +7,7 @@ namespace zanvio {
 CentredDistortion::CentredDistortion(const std::string& fragmentShader, const Defaults& defaults,
                                      const char* strengthUniform)
     : ShaderFilter(fragmentShader),
+      resting_(defaults),
       radius_(*this, "radius", defaults.radius),
       scale_(*this, strengthUniform, defaults.scale),
       center_(*this, "center", defaults.center, rotatedForInput) {}
@@ -14,6 +15,11 @@ CentredDistortion::CentredDistortion(const std::string& fragmentShader, const De
 void CentredDistortion::setInputRotation(int code, int index) {
     ShaderFilter::setInputRotation(code, index);
     reapplyPoints();
+}
+
+void CentredDistortion::placeOnFace(const FacePlacement& placement) {
+    setCenter(placement.place(resting_.center));
+    setRadius(resting_.radius * placement.scale);
 }
 
 Point CentredDistortion::rotatedForInput(const ShaderFilter& filter, const Point& point) {

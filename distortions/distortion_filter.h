@@ -7,6 +7,23 @@
 
 namespace zanvio {
 
+// The part of a face a distortion is drawn about, when it follows a tracked face. Whole-frame
+// distortions follow none.
+enum class FollowedFeature { none, eyes, nose, mouth, faceMiddle };
+
+// Where a followed face puts a distortion: its feature moves from the resting face's place to the
+// tracked one, and every point keeps its offset from the feature, scaled with the face's size.
+struct FacePlacement {
+    Point restingFeature;
+    Point trackedFeature;
+    double scale = 1.0;
+
+    Point place(Point restingPoint) const {
+        return {trackedFeature.x + (restingPoint.x - restingFeature.x) * scale,
+                trackedFeature.y + (restingPoint.y - restingFeature.y) * scale};
+    }
+};
+
 // A distortion about a centre, with a radius and a strength, each stored and uploaded to the
 // uniform of its name (the strength under "scale" unless told otherwise). Points are given in
 // output coordinates: they are uploaded rotated for the input rotation and re-sent whenever the
@@ -28,6 +45,10 @@ public:
 
     void setInputRotation(int code, int index) override;
 
+    virtual FollowedFeature followedFeature() const { return FollowedFeature::none; }
+    // Moves the class's own points and radius by the placement; the strength stays.
+    virtual void placeOnFace(const FacePlacement& placement);
+
 protected:
     CentredDistortion(const std::string& fragmentShader, const Defaults& defaults, const char* strengthUniform = "scale");
 
@@ -37,6 +58,7 @@ protected:
     virtual void reapplyPoints() { center_.upload(); }
 
 private:
+    const Defaults resting_;
     FilterParameter<double> radius_;
     FilterParameter<double> scale_;
     FilterParameter<Point> center_;

@@ -134,20 +134,20 @@ constexpr Point kRightEye{0.7, 0.4};
 constexpr Point kNose{0.5, 0.6};
 
 const std::vector<FacePointDistortion::Definition> kDefinitions = {
-    {"MugBugEyedEffect", kBulgeSteps, kLeftEye, kRightEye, {}, {}, 0.15, 0.6, R"(
+    {"MugBugEyedEffect", FollowedFeature::eyes, kBulgeSteps, kLeftEye, kRightEye, {}, {}, 0.15, 0.6, R"(
     s = bulge(s, t, leftEyeCenter);
     s = bulge(s, t, rightEyeCenter);)"},
-    {"MugPinchedEyesEffect", kBulgeSteps, Point{0.31, 0.4}, Point{0.69, 0.4}, {}, {}, 0.1, 0.35, R"(
+    {"MugPinchedEyesEffect", FollowedFeature::eyes, kBulgeSteps, Point{0.31, 0.4}, Point{0.69, 0.4}, {}, {}, 0.1, 0.35, R"(
     s = pinch(s, t, leftEyeCenter);
     s = pinch(s, t, rightEyeCenter);)"},
-    {"MugBuggyEffect", kBulgeSteps, kLeftEye, kRightEye, kNose, {}, 0.15, 0.6, kBuggySteps},
-    {"MugBuggySamurai", kBulgeSteps, kLeftEye, kRightEye, kNose, {}, 0.15, 0.6, std::string(kBuggySteps) + R"(
+    {"MugBuggyEffect", FollowedFeature::faceMiddle, kBulgeSteps, kLeftEye, kRightEye, kNose, {}, 0.15, 0.6, kBuggySteps},
+    {"MugBuggySamurai", FollowedFeature::faceMiddle, kBulgeSteps, kLeftEye, kRightEye, kNose, {}, 0.15, 0.6, std::string(kBuggySteps) + R"(
     highp float v = cos(s.y * 2.0 * 3.14) / 1.5;
     highp float u = s.x - 0.5;
     highp float p = 1.0 + v * (abs(u) - 0.5);
     s.x = u * p * p + 0.5;)"},
-    {"MugChipmunk", kEasing, Point{0.3, 0.71}, Point{0.7, 0.71}, Point{0.5, 0.92}, {}, 0.42, 2.5, kChipmunk},
-    {"MugBigMouth", kEasing, {}, {}, {}, Point{0.5, 0.7315}, 0.45, 2.3, kBigMouth},
+    {"MugChipmunk", FollowedFeature::mouth, kEasing, Point{0.3, 0.71}, Point{0.7, 0.71}, Point{0.5, 0.92}, {}, 0.42, 2.5, kChipmunk},
+    {"MugBigMouth", FollowedFeature::mouth, kEasing, {}, {}, {}, Point{0.5, 0.7315}, 0.45, 2.3, kBigMouth},
 };
 
 std::string shaderFor(const FacePointDistortion::Definition& definition) {
@@ -169,10 +169,21 @@ std::string shaderFor(const FacePointDistortion::Definition& definition) {
 FacePointDistortion::FacePointDistortion(const Definition& definition)
     : CentredDistortion(shaderFor(definition),
                         {definition.center.value_or(Point{}), definition.radius, definition.scale}),
-      className_(definition.className),
+      definition_(definition),
       leftEye_(*this, "leftEyeCenter", definition.leftEyeCenter.value_or(Point{}), rotatedForInput),
       rightEye_(*this, "rightEyeCenter", definition.rightEyeCenter.value_or(Point{}), rotatedForInput),
       nose_(*this, "noseCenter", definition.noseCenter.value_or(Point{}), rotatedForInput) {}
+
+void FacePointDistortion::placeOnFace(const FacePlacement& placement) {
+    CentredDistortion::placeOnFace(placement);
+    for (const auto& [parameter, resting] : {std::pair{&leftEye_, definition_.leftEyeCenter},
+                                             {&rightEye_, definition_.rightEyeCenter},
+                                             {&nose_, definition_.noseCenter}}) {
+        if (resting) {
+            parameter->set(placement.place(*resting));
+        }
+    }
+}
 
 void FacePointDistortion::reapplyPoints() {
     leftEye_.upload();

@@ -17,6 +17,7 @@ class FacePointDistortion : public CentredDistortion {
 public:
     struct Definition {
         const char* className;
+        FollowedFeature follows;
         const char* helpers;  // GLSL functions the body calls
         std::optional<Point> leftEyeCenter;
         std::optional<Point> rightEyeCenter;
@@ -27,6 +28,7 @@ public:
         std::string body;  // GLSL: t and the points as uniforms in scope; assigns s
     };
 
+    // The definition is kept by reference: one of the family's table.
     explicit FacePointDistortion(const Definition& definition);
 
     void setLeftEyeCenter(Point point) { leftEye_.set(point); }
@@ -36,13 +38,15 @@ public:
     void setNoseCenter(Point point) { nose_.set(point); }
     Point noseCenter() const { return nose_.get(); }
 
-    const char* className() const { return className_; }
+    const char* className() const { return definition_.className; }
+    FollowedFeature followedFeature() const override { return definition_.follows; }
+    void placeOnFace(const FacePlacement& placement) override;
 
 protected:
     void reapplyPoints() override;
 
 private:
-    const char* className_;
+    const Definition& definition_;
     FilterParameter<Point> leftEye_;
     FilterParameter<Point> rightEye_;
     FilterParameter<Point> nose_;

@@ -19,7 +19,7 @@ constexpr const char* kVerticalSqueeze = R"(
     })";
 
 // The swirl has a class of its own, for its angle.
-const RadialWarp::Definition kSwirl = {"MugSwirlEffect", {0.5, 0.5}, 0.5, 0.3, "angle", R"(
+const RadialWarp::Definition kSwirl = {"MugSwirlEffect", FollowedFeature::faceMiddle, {0.5, 0.5}, 0.5, 0.3, "angle", R"(
     if (d < R) {
         highp float f = (R - d) / R;
         highp float theta = 8.0 * S * f * f;
@@ -29,24 +29,24 @@ const RadialWarp::Definition kSwirl = {"MugSwirlEffect", {0.5, 0.5}, 0.5, 0.3, "
     })"};
 
 const std::vector<RadialWarp::Definition> kDefinitions = {
-    {"MugTunnelEffect", {0.5, 0.5}, 0.25, 0.5, "scale", R"(
+    {"MugTunnelEffect", FollowedFeature::faceMiddle, {0.5, 0.5}, 0.25, 0.5, "scale", R"(
     if (d > R) {
         s = c + o * R / d;
     })"},
-    {"MugFatManEffect", {0.5, 0.7}, 0.5, 0.3, "scale", kVerticalSqueeze},
-    {"MugSpherizeEffect", {0.5, 0.5}, 0.5, 0.3, "scale", kVerticalSqueeze},
-    {"MugBlockHead", {0.5, 0.5}, 0.5, 0.3, "scale", R"(
+    {"MugFatManEffect", FollowedFeature::mouth, {0.5, 0.7}, 0.5, 0.3, "scale", kVerticalSqueeze},
+    {"MugSpherizeEffect", FollowedFeature::faceMiddle, {0.5, 0.5}, 0.5, 0.3, "scale", kVerticalSqueeze},
+    {"MugBlockHead", FollowedFeature::faceMiddle, {0.5, 0.5}, 0.5, 0.3, "scale", R"(
     highp vec2 a = abs(o);
     if (a.x < R && a.y < 0.99 * R) {
         s = c + vec2(o.x * 2.0 * (0.8 * a.x + 0.1), o.y * 2.0 * (0.8 * a.y + 0.1));
     })"},
-    {"MugBigNoseEffect", {0.5, 0.5}, 0.35, 0.6, "scale", kBulge},
-    {"MugBigMouthEffect", {0.5, 0.7}, 0.25, 0.6, "scale", kBulge},
-    {"MugAlienEffect", {0.5, 0.3}, 0.35, 0.6, "scale", kBulge},
-    {"MugFisheyeEffect", {0.5, 0.5}, 1.0, 0.4, "scale", kBulge},
-    {"Eyeball", {0.3, 0.4}, 0.15, 0.6, "scale", kBulge},
-    {"CloseUp", {0.5, 0.5}, 1.0, 0.6, "scale", kBulge},
-    {"MugBigNoseEffect2", {0.5, 0.4}, 0.2, 0.6, "scale", R"(
+    {"MugBigNoseEffect", FollowedFeature::nose, {0.5, 0.5}, 0.35, 0.6, "scale", kBulge},
+    {"MugBigMouthEffect", FollowedFeature::mouth, {0.5, 0.7}, 0.25, 0.6, "scale", kBulge},
+    {"MugAlienEffect", FollowedFeature::eyes, {0.5, 0.3}, 0.35, 0.6, "scale", kBulge},
+    {"MugFisheyeEffect", FollowedFeature::none, {0.5, 0.5}, 1.0, 0.4, "scale", kBulge},
+    {"Eyeball", FollowedFeature::eyes, {0.3, 0.4}, 0.15, 0.6, "scale", kBulge},
+    {"CloseUp", FollowedFeature::none, {0.5, 0.5}, 1.0, 0.6, "scale", kBulge},
+    {"MugBigNoseEffect2", FollowedFeature::eyes, {0.5, 0.4}, 0.2, 0.6, "scale", R"(
     highp vec2 moved = o;
     if (d < R) {
         highp float k = 1.0 - S * (R - d) / R;
@@ -60,33 +60,33 @@ const std::vector<RadialWarp::Definition> kDefinitions = {
         highp float k2 = 1.0 - 1.2 * S * (1.2 * R - d2) / R;
         s = c2 + (s1 - c2) * k2 * k2;
     })"},
-    {"MugNarrowEyesEffect", {0.5, 0.4}, 0.3, 0.6, "scale", R"(
+    {"MugNarrowEyesEffect", FollowedFeature::eyes, {0.5, 0.4}, 0.3, 0.6, "scale", R"(
     if (d < R) {
         s = vec2(t.x, c.y + o.y * (1.0 - (d - R) / R));
     })"},
-    {"MugHeadPinchEffect", {0.5, 0.5}, 1.0, 0.5, "scale", R"(
+    {"MugHeadPinchEffect", FollowedFeature::none, {0.5, 0.5}, 1.0, 0.5, "scale", R"(
     if (d < R) {
         s = c + o * (1.0 + S * (0.5 - d) / 0.5);
     })"},
-    {"MugHeadWallEffect", {0.5, 0.5}, 1.0, 0.5, "scale", R"(
+    {"MugHeadWallEffect", FollowedFeature::none, {0.5, 0.5}, 1.0, 0.5, "scale", R"(
     if (d < R) {
         s = c + o * (0.6 + S * (0.5 - d) / 0.5);
     })"},
-    {"MugSomeSquishEffect", {0.5, 0.5}, 0.7, 0.7, "scale", R"(
+    {"MugSomeSquishEffect", FollowedFeature::faceMiddle, {0.5, 0.5}, 0.7, 0.7, "scale", R"(
     if (d < R) {
         highp float p = 1.0 + S * (R - d) / R;
         s = c + vec2(o.x / p, o.y * p);
     })"},
-    {"Nemesis", {0.5, 0.5}, 0.3, 0.7, "scale", R"(
+    {"Nemesis", FollowedFeature::faceMiddle, {0.5, 0.5}, 0.3, 0.7, "scale", R"(
     if (d < R) {
         s = vec2(c.x + o.x * (1.0 + S * (R - d) / R), t.y);
     })"},
-    {"MugFishEye", {0.5, 0.3}, 0.6, 0.7, "scale", R"(
+    {"MugFishEye", FollowedFeature::eyes, {0.5, 0.3}, 0.6, 0.7, "scale", R"(
     if (d < R) {
         highp float f = (R - d) / R;
         s = c + vec2(o.x * (1.0 - (S / 2.0) * f), o.y * (1.0 - 1.5 * S * f));
     })"},
-    {"MugMasterYodaEffect", {0.5, 0.4}, 0.2, 0.2, "scale", R"(
+    {"MugMasterYodaEffect", FollowedFeature::eyes, {0.5, 0.4}, 0.2, 0.2, "scale", R"(
     highp vec2 moved = o;
     highp float dx = abs(o.x);
     if (dx < R) {
@@ -94,7 +94,7 @@ const std::vector<RadialWarp::Definition> kDefinitions = {
         moved.y = o.y * k * k;
     }
     s = c + 1.2 * moved;)"},
-    {"MugTearDropEffect", {0.5, 0.3}, 0.25, 0.4, "scale", R"(
+    {"MugTearDropEffect", FollowedFeature::eyes, {0.5, 0.3}, 0.25, 0.4, "scale", R"(
     highp vec2 moved = o;
     if (o.x < R) {
         highp float q = 1.0 - S * (R - o.x) / R;
@@ -108,7 +108,7 @@ const std::vector<RadialWarp::Definition> kDefinitions = {
         moved = moved * (1.0 - S * (o.x - 0.2) / o.x);
     }
     s = c + moved;)"},
-    {"MugBoldTearDropEffect", {0.5, 0.4}, 0.1, 0.5, "scale", R"(
+    {"MugBoldTearDropEffect", FollowedFeature::eyes, {0.5, 0.4}, 0.1, 0.5, "scale", R"(
     highp vec2 moved = o;
     if (o.x < R) {
         moved.y = o.y * (1.0 - S * (o.x - R) / R);
@@ -119,7 +119,7 @@ const std::vector<RadialWarp::Definition> kDefinitions = {
     }
     s = c + moved;)"},
     kSwirl,
-    {"MugPolarDistortionEffect", {0.5, 0.6}, 0.25, 0.5, "scale", R"(
+    {"MugPolarDistortionEffect", FollowedFeature::nose, {0.5, 0.6}, 0.25, 0.5, "scale", R"(
     highp vec2 away = o;
     highp float dist = d;
     // At the centre itself the factor is unbounded; take the limit from the right.
@@ -149,7 +149,8 @@ std::string shaderFor(const RadialWarp::Definition& definition) {
 RadialWarp::RadialWarp(const Definition& definition)
     : CentredDistortion(shaderFor(definition), {definition.center, definition.radius, definition.strength},
                         definition.strengthName),
-      className_(definition.className) {}
+      className_(definition.className),
+      follows_(definition.follows) {}
 
 MugSwirlEffect::MugSwirlEffect() : RadialWarp(kSwirl) {}
 

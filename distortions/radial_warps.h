@@ -14,6 +14,7 @@ class RadialWarp : public CentredDistortion {
 public:
     struct Definition {
         const char* className;
+        FollowedFeature follows;
         Point center;
         double radius;
         double strength;           // scale, or the swirl's angle
@@ -24,9 +25,11 @@ public:
     explicit RadialWarp(const Definition& definition);
 
     const char* className() const { return className_; }
+    FollowedFeature followedFeature() const override { return follows_; }
 
 private:
     const char* className_;
+    FollowedFeature follows_;
 };
 
 class MugSwirlEffect : public RadialWarp {

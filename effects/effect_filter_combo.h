@@ -11,6 +11,8 @@
 
 namespace zanvio {
 
+class CentredDistortion;
+class FaceFollowing;
 class MovieSource;
 class StillPictureSource;
 
@@ -34,6 +36,14 @@ public:
     const std::shared_ptr<FilterWrapper>& filter() const { return filter_; }
     void setFilter(std::shared_ptr<FilterWrapper> filter) { filter_ = std::move(filter); }
 
+    // From now on each camera frame, before it is drawn, places the distortion on the face the
+    // following reports for it. Nothing is kept when the distortion follows no feature.
+    void followFace(std::shared_ptr<FaceFollowing> following);
+    // The distortion instance that follows the face; nothing when the graph follows none.
+    const std::shared_ptr<CentredDistortion>& followingDistortion() const { return followingDistortion_; }
+
+    void newFrameReady(MediaTime time, int index) override;
+
     // The number that names this effect in the console lines.
     ssize_t identity() const { return static_cast<ssize_t>(reinterpret_cast<intptr_t>(this)); }
 
@@ -42,6 +52,8 @@ private:
     std::shared_ptr<MovieSource> videoOverlay_;
     std::shared_ptr<Distortion> distortion_;
     std::shared_ptr<FilterWrapper> filter_;
+    std::shared_ptr<FaceFollowing> following_;
+    std::shared_ptr<CentredDistortion> followingDistortion_;
 };
 
 }  // namespace zanvio

@@ -25,6 +25,14 @@ Color systemRed() {
     return {1.0, 59.0 / 255.0, 48.0 / 255.0, 1.0};
 }
 
+// Turns a stored setting over and shows the new state on its switch.
+void toggleSetting(const char* key, ui::Switch& control) {
+    auto& defaults = UserDefaults::standard();
+    const bool enabled = !defaults.boolForKey(key);
+    defaults.set(key, enabled);
+    control.isOn.set(enabled);
+}
+
 }  // namespace
 
 GeneralVC::GeneralVC() : ParentViewController("GeneralVC"), cnLeadingOfGeneral(20.0) {
@@ -44,6 +52,8 @@ GeneralVC::GeneralVC() : ParentViewController("GeneralVC"), cnLeadingOfGeneral(2
     registerOutlet("mySwitch", mySwitch);
     registerOutlet("btnGeneral", btnGeneral);
     registerOutlet("lblSound", lblSound);
+    registerOutlet("faceTrackingSwitch", faceTrackingSwitch);
+    registerOutlet("lblFollowFace", lblFollowFace);
     registerOutlet("viewPrivacy", viewPrivacy);
     const std::pair<const char*, ui::Button*> options[] = {
         {"btnReportBug", &btnReportBug},           {"btnContactUs", &btnContactUs},
@@ -58,6 +68,8 @@ GeneralVC::GeneralVC() : ParentViewController("GeneralVC"), cnLeadingOfGeneral(2
     registerAction("btnGeneralOptionsClickedWithSender",
                    [this](const ui::ActionEvent& event) { btnGeneralOptionsClickedWithSender(event.senderTag()); });
     registerAction("btnSwitchValueChangeWithSender", [this](const auto&) { btnSwitchValueChangeWithSender(); });
+    registerAction("btnFaceTrackingValueChangeWithSender",
+                   [this](const auto&) { btnFaceTrackingValueChangeWithSender(); });
     registerAction("doCrashWithSender", [this](const auto&) { doCrashWithSender(); });
     registerAction("btnBack", [this](const auto&) { btnBack(); });
 }
@@ -72,6 +84,7 @@ void GeneralVC::viewDidLoad() {
     lblTermOfUse.text.set(localized("KTermsOfUse"));
     lblOther.text.set(localized("KOther"));
     lblSound.text.set(localized("KSound"));
+    lblFollowFace.text.set(localized("KFollowFace"));
     lblAppVersionValue.text.set(localized("KVersion") + " " + appVersion().value_or(""));
     const std::string madeWithLove = localized("KMadeWithLove");
     ui::AttributedString styled(madeWithLove);
@@ -81,6 +94,7 @@ void GeneralVC::viewDidLoad() {
     lblMadeWithLove.text.set(madeWithLove);
     lblMadeWithLove.richText.set(styled.markup());
     mySwitch.isOn.set(UserDefaults::standard().boolForKey(kIsSoundEnable));
+    faceTrackingSwitch.isOn.set(UserDefaults::standard().boolForKey(kIsFaceTrackingEnable));
     stackView.borderWidth.set(1.0);
     stackView.borderColor.set(Color::named("AppBorder"));
 }
@@ -123,10 +137,11 @@ void GeneralVC::presentPrivacyOptions() {
 }
 
 void GeneralVC::btnSwitchValueChangeWithSender() {
-    auto& defaults = UserDefaults::standard();
-    const bool enabled = !defaults.boolForKey(kIsSoundEnable);
-    defaults.set(kIsSoundEnable, enabled);
-    mySwitch.isOn.set(enabled);
+    toggleSetting(kIsSoundEnable, mySwitch);
+}
+
+void GeneralVC::btnFaceTrackingValueChangeWithSender() {
+    toggleSetting(kIsFaceTrackingEnable, faceTrackingSwitch);
 }
 
 void GeneralVC::doCrashWithSender() {

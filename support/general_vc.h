@@ -7,7 +7,7 @@
 namespace zanvio {
 
 // General settings: mails, legal pages, the system settings page, privacy options, the sound
-// switch and the version.
+// switch, the switch that makes distortions follow the face, and the version.
 class GeneralVC : public ParentViewController {
 public:
     GeneralVC();
@@ -28,6 +28,8 @@ public:
     ui::Switch mySwitch;
     ui::Button btnGeneral;
     ui::Label lblSound;
+    ui::Switch faceTrackingSwitch;
+    ui::Label lblFollowFace;
     ui::View viewPrivacy;
     ui::Button btnReportBug;
     ui::Button btnContactUs;
@@ -39,6 +41,7 @@ public:
 
     void btnGeneralOptionsClickedWithSender(int tag);
     void btnSwitchValueChangeWithSender();
+    void btnFaceTrackingValueChangeWithSender();
     // The long press on btnGeneral: asks before writing a test crash report.
     void doCrashWithSender();
     void btnBack();

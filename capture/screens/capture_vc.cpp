@@ -5,10 +5,12 @@
 #include "capture/capture_pipeline.h"
 #include "capture/recording_controller.h"
 #include "capture/screens/live_preview_target.h"
+#include "face/face_tracker.h"
 #include "library/screens/photo_vc.h"
 #include "shell/app_delegate.h"
 #include "shell/app_links.h"
 #include "shell/device.h"
+#include "shell/user_defaults.h"
 #include "ui/application.h"
 #include "ui/storyboard.h"
 
@@ -22,6 +24,20 @@ double topBarHeight() {
         return 74.0;
     }
     return screenHeight() >= 812.0 ? 98.0 : 64.0;
+}
+
+// The face tracker when the settings ask the distortions to follow the face; nothing otherwise,
+// or (with a log line) when it cannot start, and the distortions stay at their places.
+std::shared_ptr<FaceTracker> chosenFaceTracker() {
+    if (!UserDefaults::standard().boolForKey(kIsFaceTrackingEnable)) {
+        return nullptr;
+    }
+    try {
+        return createFaceTracker();
+    } catch (const std::exception& error) {
+        logLine(std::string("Face tracking unavailable: ") + error.what());
+        return nullptr;
+    }
 }
 
 }  // namespace
@@ -88,6 +104,7 @@ CaptureVC::~CaptureVC() {
 void CaptureVC::viewDidLoad() {
     MakingFlowScreen::viewDidLoad();
     pipeline_ = std::make_shared<CapturePipeline>(choices, state_);
+    pipeline_->followFace(chosenFaceTracker());
     pipeline_->setPreviewViewFactory(
         [sink = gpuPreviewView.frameSink()] { return std::make_shared<LivePreviewTarget>(sink); });
     grid_->attach(pipeline_);

@@ -1,6 +1,6 @@
 import QtQuick
 
-// General settings: sound, support mails, legal pages, privacy and the version.
+// General settings: sound, following the face, support mails, legal pages, privacy and the version.
 Rectangle {
     id: screen
     required property var vc
@@ -40,6 +40,10 @@ Rectangle {
                 SettingsRow {
                     vc: screen.vc; icon: "🔊"; label: "lblSound"; chevron: false
                     ZSwitch { vc: screen.vc; outlet: "mySwitch"; action: "btnSwitchValueChangeWithSender"; anchors.verticalCenter: parent.verticalCenter }
+                }
+                SettingsRow {
+                    vc: screen.vc; icon: "🙂"; label: "lblFollowFace"; chevron: false
+                    ZSwitch { vc: screen.vc; outlet: "faceTrackingSwitch"; action: "btnFaceTrackingValueChangeWithSender"; anchors.verticalCenter: parent.verticalCenter }
                 }
                 SettingsRow { vc: screen.vc; icon: "🔔"; label: "lblNotifications"; button: "btnNotifications"; action: "btnGeneralOptionsClickedWithSender" }
                 SettingsRow { vc: screen.vc; icon: "🐞"; label: "lblReportBug"; button: "btnReportBug"; action: "btnGeneralOptionsClickedWithSender" }

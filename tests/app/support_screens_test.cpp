@@ -196,14 +196,38 @@ INSTANTIATE_TEST_SUITE_P(Tags, SupportMail,
                          ::testing::Values(MailCase{"BugReport", 3, true}, MailCase{"Contact", 4, false}),
                          [](const auto& named) { return std::string(named.param.name); });
 
-TEST_F(SupportScreens, SoundSwitchStartsOffAndEachToggleStoresTheOpposite) {
+struct SwitchCase {
+    const char* name;
+    const char* key;
+    ui::Switch GeneralVC::*control;
+    void (GeneralVC::*toggle)();
+};
+
+class SettingSwitches : public SupportScreens, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(SettingSwitches, StartOffAndEachToggleStoresTheOpposite) {
     auto general = openGeneral();
-    EXPECT_FALSE(general->mySwitch.isOn.get());
+    const ui::Switch& control = (*general).*GetParam().control;
+    EXPECT_FALSE(control.isOn.get());
     for (const bool expected : {true, false, true}) {
-        general->btnSwitchValueChangeWithSender();
-        EXPECT_EQ(general->mySwitch.isOn.get(), expected);
-        EXPECT_EQ(UserDefaults::standard().boolForKey(kIsSoundEnable), expected);
+        ((*general).*GetParam().toggle)();
+        EXPECT_EQ(control.isOn.get(), expected);
+        EXPECT_EQ(UserDefaults::standard().boolForKey(GetParam().key), expected);
     }
+    // A screen opened later shows what was stored.
+    EXPECT_TRUE(((*openGeneral()).*GetParam().control).isOn.get());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SettingSwitches,
+    ::testing::Values(SwitchCase{"Sound", kIsSoundEnable, &GeneralVC::mySwitch, &GeneralVC::btnSwitchValueChangeWithSender},
+                      SwitchCase{"FollowFace", kIsFaceTrackingEnable, &GeneralVC::faceTrackingSwitch,
+                                 &GeneralVC::btnFaceTrackingValueChangeWithSender}),
+    [](const auto& named) { return std::string(named.param.name); });
+
+TEST_F(SupportScreens, ShowsTheVersionAndTheRedHeart) {
+    auto general = openGeneral();
+    EXPECT_EQ(general->lblFollowFace.text.get(), localized("KFollowFace"));
     EXPECT_EQ(general->lblAppVersionValue.text.get(), localized("KVersion") + " 1.0.0");
     EXPECT_NE(general->lblMadeWithLove.richText.get().find("color:rgba(255,59,48,255);\">\U001002B5</span>"),
               std::string::npos);

@@ -5,10 +5,12 @@
 #include "capture/capture_pipeline.h"
 #include "effects/effect_filter_combo.h"
 #include "effects/effects_manager.h"
+#include "effects/face_following.h"
 #include "gpu/processing_queue.h"
 #include "media/audio_player.h"
 #include "media/movie_source.h"
 #include "tests/support/capture_test_support.h"
+#include "tests/support/stepping_face_tracker.h"
 
 namespace zanvio {
 namespace {
@@ -133,6 +135,35 @@ TEST_F(CapturePipelineTest, BuildsTwoGraphsAndLoopsTheFilterSound) {
     pipeline->setCaptureActive(false);
     EXPECT_FALSE(pipeline->videoOverlayPlayer()->isPlaying());
     EXPECT_FALSE(pipeline->gpuVideoCamera()->isRunning());
+}
+
+TEST_F(CapturePipelineTest, FollowingHandsCameraFramesToTheTrackerAndPlacesBothGraphsByOneAnswerPerFrame) {
+    auto tracker = std::make_shared<testing::SteppingFaceTracker>(kRestingFace, 0.001);
+    EffectSelection chosen = selection(13);
+    for (const auto& distortion : lists_.arrDistortion) {
+        if (distortion->distortion->className == "MugBigNoseEffect") {
+            chosen.selectedDistoration = distortion;
+        }
+    }
+    auto pipeline = std::make_shared<CapturePipeline>(chosen, view_);
+    pipeline->followFace(tracker);
+    pipeline->load();
+    queue_->drain();
+    ASSERT_TRUE(queue_.pumpUntil([&] { return tracker->questions() >= 3; }, 30.0));
+    pipeline->setCaptureActive(false);
+    ProcessingQueue::shared().runSync([] {});
+
+    EXPECT_GT(tracker->submissions(), 0);
+    EXPECT_EQ(tracker->lastRotation(), 5) << "the front camera is shown mirrored";
+    EXPECT_EQ(tracker->questions(), pipeline->gpuVideoCamera()->statistics().delivered);
+    ProcessingQueue::shared().runSync([&] {
+        const auto& preview = pipeline->previewGraph()->followingDistortion();
+        const auto& recording = pipeline->movieRecorderRef()->followingDistortion();
+        ASSERT_NE(preview, nullptr);
+        ASSERT_NE(recording, nullptr);
+        EXPECT_EQ(preview->center(), recording->center());
+        EXPECT_NE(preview->center(), (Point{0.5, 0.5})) << "the stepping face has moved the nose";
+    });
 }
 
 TEST_F(CapturePipelineTest, ASilentFilterLeavesTheScreenSilent) {

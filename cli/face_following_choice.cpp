@@ -1,0 +1,19 @@
+#include "cli/face_following_choice.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace zanvio::cli {
+
+std::shared_ptr<FaceTracker> faceTrackerFor(const Arguments& arguments) {
+    if (!arguments.flag(kFollowFaceFlag)) {
+        return nullptr;
+    }
+    try {
+        return createFaceTracker();
+    } catch (const std::exception& error) {
+        throw std::runtime_error(std::string("the face tracker cannot start (") + kFollowFaceFlag + "): " + error.what());
+    }
+}
+
+}  // namespace zanvio::cli
