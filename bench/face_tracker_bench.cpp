@@ -88,7 +88,7 @@ void BM_TrackerFedAt30Fps(benchmark::State& state) {
         state.counters["cpu share"] = (processSeconds() - cpuStart) / wall;
     }
 }
-BENCHMARK(BM_TrackerFedAt30Fps)->Arg(15)->Arg(0)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_TrackerFedAt30Fps)->Arg(10)->Arg(0)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace zanvio

@@ -28,7 +28,7 @@ int runClip(const std::vector<std::string>& words) {
         selection.selectedAudioSound.reset();
     }
     ClipRenderer renderer(selection);
-    renderer.followFace(faceTrackerFor(arguments));
+    renderer.followFace(faceTrackerFor(arguments, FrameSupply::file));
     renderer.render(input, output);
     std::printf("%s\n", output.c_str());
     return 0;

@@ -33,7 +33,7 @@ int runMake(const std::vector<std::string>& words) {
         throw UsageError(error.what());
     }
     CameraDevice::setDefaultDeviceName(camera);
-    std::shared_ptr<FaceTracker> tracker = faceTrackerFor(arguments);
+    std::shared_ptr<FaceTracker> tracker = faceTrackerFor(arguments, FrameSupply::camera);
 
     auto loop = std::make_shared<EventLoopQueue>();
     MainQueue::setShared(loop);

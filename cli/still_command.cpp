@@ -84,7 +84,7 @@ int runStill(const std::vector<std::string>& words) {
         rotation != kRotateRightFlipVertical) {
         throw UsageError(std::string(kFollowFaceFlag) + " takes pictures shown with rotation 0, 2 or 5");
     }
-    std::shared_ptr<FaceTracker> tracker = faceTrackerFor(arguments);
+    std::shared_ptr<FaceTracker> tracker = faceTrackerFor(arguments, FrameSupply::file);
     const RgbaImage picture = loadPicture(input);
 
     const auto effect = EffectsManager::effectWithDistortion(catalogueDistortion(className), filter, false, useThumbGraphics);

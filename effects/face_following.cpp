@@ -31,12 +31,9 @@ FacePlacement placementFor(FollowedFeature feature, const FaceFeatures& face) {
 FaceFollowing::FaceFollowing(std::shared_ptr<FaceTracker> tracker) : tracker_(std::move(tracker)) {}
 
 void FaceFollowing::offerCameraFrame(std::shared_ptr<const RgbaImage> frame, int rotationCode, MediaTime time) {
-    const double seconds = time.seconds();
-    // A clock that went back (a new capture) starts over.
-    if (followers_ == 0 || (lastOffered_ && seconds >= *lastOffered_ && seconds - *lastOffered_ < kCameraFrameInterval)) {
+    if (followers_ == 0) {
         return;
     }
-    lastOffered_ = seconds;
     tracker_->submit(std::move(frame), rotationCode, time);
 }
 

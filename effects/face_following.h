@@ -24,17 +24,12 @@ FacePlacement placementFor(FollowedFeature feature, const FaceFeatures& face);
 // except where said.
 class FaceFollowing {
 public:
-    // The least time between camera frames handed to the tracker: a 30-frames camera hands over
-    // every third frame, ten a second, enough for the smoothing to follow a head, and the tracker
-    // leaves the rest of the processor to the graphs and the writer.
-    static constexpr double kCameraFrameInterval = 0.075;
-
     explicit FaceFollowing(std::shared_ptr<FaceTracker> tracker);
 
     FaceTracker& tracker() const { return *tracker_; }
 
-    // Capture thread: hands a camera frame to the tracker, unless no graph follows the face or
-    // the last one handed over is too recent. Never waits.
+    // Capture thread: hands a camera frame to the tracker, which keeps to its own pace, unless no
+    // graph follows the face. Never waits.
     void offerCameraFrame(std::shared_ptr<const RgbaImage> frame, int rotationCode, MediaTime time);
 
     // Any thread: a graph that places its distortion by the answers starts and stops doing so.
@@ -54,7 +49,6 @@ public:
 private:
     std::shared_ptr<FaceTracker> tracker_;
     std::atomic<int> followers_{0};
-    std::optional<double> lastOffered_;  // seconds; capture thread only
     std::optional<MediaTime> askedFor_;
     FaceFeatures answer_;
 };

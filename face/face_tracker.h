@@ -14,9 +14,9 @@ namespace zanvio {
 struct FaceTrackerOptions {
     std::filesystem::path landmarkModel = kDefaultLandmarkModel;
     // At most this many frames a second are looked at, counted by their stamps, and the ones
-    // between skipped: the smoothing makes up for them, and the CPU is left to the recording.
-    // Zero looks at every frame it has time for.
-    double maximumDetectionsPerSecond = 15.0;
+    // between skipped: ten a second is enough for the smoothing to follow a head, and leaves the
+    // CPU to the recording. Zero looks at every frame it has time for.
+    double maximumDetectionsPerSecond = 10.0;
 };
 
 // What the tracker's thread has done since it started.

@@ -179,7 +179,7 @@ TEST(FaceFollowingGraph, TwoGraphsOfOneFrameAskOnceAndGetTheSamePlaces) {
     EXPECT_NE(previewCentres[0], previewCentres[1]) << "each frame has its own answer";
 }
 
-TEST(FaceFollowingCamera, HandsOverTenFramesASecondOfThirtyAndNoneWhileNoGraphFollows) {
+TEST(FaceFollowingCamera, HandsOverEveryFrameWhileAGraphFollowsAndNoneOtherwise) {
     auto tracker = std::make_shared<testing::SteppingFaceTracker>(kRestingFace);
     FaceFollowing following(tracker);
     const auto frame = std::make_shared<const RgbaImage>(4, 4);
@@ -192,13 +192,11 @@ TEST(FaceFollowingCamera, HandsOverTenFramesASecondOfThirtyAndNoneWhileNoGraphFo
     EXPECT_EQ(tracker->submissions(), 0);
     following.addFollower();
     offerSecond(30);
-    EXPECT_EQ(tracker->submissions(), 10);
+    EXPECT_EQ(tracker->submissions(), 30);
     EXPECT_EQ(tracker->lastRotation(), kRotateRightFlipVertical);
-    offerSecond(0);  // a new capture's clock starts again
-    EXPECT_EQ(tracker->submissions(), 20);
     following.removeFollower();
     offerSecond(60);
-    EXPECT_EQ(tracker->submissions(), 20);
+    EXPECT_EQ(tracker->submissions(), 30);
 }
 
 }  // namespace
