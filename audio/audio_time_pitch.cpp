@@ -7,6 +7,15 @@
 #include "audio/audio_time_stretcher.h"
 
 namespace zanvio {
+namespace {
+
+// A stage's output as the next stage's input.
+template <typename Stage>
+AudioBlockSource outputOf(Stage& stage) {
+    return [&stage](AudioBuffer& buffer, uint32_t frames) { return stage.render(buffer, frames); };
+}
+
+}  // namespace
 
 TimePitchUnit::TimePitchUnit() = default;
 TimePitchUnit::~TimePitchUnit() = default;
@@ -31,15 +40,11 @@ void TimePitchUnit::prepare(const AudioFormat& format, uint32_t maxFrames) {
     const double timeRatio = pitchScale / rate_;
     const auto addStretcher = [&] {
         stretcher_ = std::make_unique<AudioTimeStretcher>(format, timeRatio, maxFrames, std::move(output_));
-        output_ = [stretcher = stretcher_.get()](AudioBuffer& buffer, uint32_t frames) {
-            return stretcher->render(buffer, frames);
-        };
+        output_ = outputOf(*stretcher_);
     };
     const auto addResampler = [&] {
         resampler_ = std::make_unique<AudioResampler>(format, pitchScale, maxFrames, std::move(output_));
-        output_ = [resampler = resampler_.get()](AudioBuffer& buffer, uint32_t frames) {
-            return resampler->render(buffer, frames);
-        };
+        output_ = outputOf(*resampler_);
     };
     // A pitch change matched by the rate (an octave up at twice the tempo) is a resample alone.
     if (pitch_ > 0.0f) {
