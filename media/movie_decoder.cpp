@@ -26,6 +26,8 @@ public:
 
 private:
     bool receiveInto(AVFrame* target);
+    // The next frame into lookahead_: the one already waiting there, or a newly decoded one.
+    bool receiveLookahead();
     double timeOf(const AVFrame& frame) const;
 
     std::filesystem::path path_;
@@ -38,6 +40,8 @@ private:
     // The frame after the one asked for, decoded while searching for a time.
     ffmpeg::Frame lookahead_;
     bool lookaheadPending_ = false;
+    // Whether frame_ holds the frame at frameTime_, decoded at the current read position.
+    bool holdsFrame_ = false;
     int stream_ = -1;
     AVRational timeBase_{1, 1};
     int64_t startPts_ = 0;
@@ -105,14 +109,21 @@ bool MovieDecoder::Impl::receiveInto(AVFrame* target) {
     }
 }
 
-bool MovieDecoder::Impl::decodeNext() {
+bool MovieDecoder::Impl::receiveLookahead() {
     if (lookaheadPending_) {
         lookaheadPending_ = false;
-        std::swap(frame_, lookahead_);
-    } else if (!receiveInto(frame_.get())) {
+        return true;
+    }
+    return receiveInto(lookahead_.get());
+}
+
+bool MovieDecoder::Impl::decodeNext() {
+    if (!receiveLookahead()) {
         return false;
     }
+    std::swap(frame_, lookahead_);
     frameTime_ = timeOf(*frame_);
+    holdsFrame_ = true;
     return true;
 }
 
@@ -152,6 +163,7 @@ void MovieDecoder::Impl::rewind() {
     avcodec_flush_buffers(decoder_.get());
     draining_ = false;
     lookaheadPending_ = false;
+    holdsFrame_ = false;
 }
 
 void MovieDecoder::Impl::decodeFrameAt(double seconds, bool repeat) {
@@ -164,21 +176,27 @@ void MovieDecoder::Impl::decodeFrameAt(double seconds, bool repeat) {
             time += duration_;
         }
     }
-    const auto target = startPts_ + static_cast<int64_t>(std::floor(time / av_q2d(timeBase_)));
-    ffmpeg::check(av_seek_frame(input_.get(), stream_, target, AVSEEK_FLAG_BACKWARD), "cannot seek in " + path_.string());
-    avcodec_flush_buffers(decoder_.get());
-    draining_ = false;
-    lookaheadPending_ = false;
-    bool found = false;
     // A frame counts from its own time; a hair of tolerance absorbs the rounding of time bases.
-    while (receiveInto(lookahead_.get())) {
-        if (found && timeOf(*lookahead_) > time + 1e-6) {
+    constexpr double kTolerance = 1e-6;
+    // Going forward, decoding on from the frame in hand costs the frames in between; a seek would
+    // decode again from the key frame before the time, which may be the movie's first.
+    bool found = holdsFrame_ && frameTime_ <= time + kTolerance;
+    if (!found) {
+        const auto target = startPts_ + static_cast<int64_t>(std::floor(time / av_q2d(timeBase_)));
+        ffmpeg::check(av_seek_frame(input_.get(), stream_, target, AVSEEK_FLAG_BACKWARD), "cannot seek in " + path_.string());
+        avcodec_flush_buffers(decoder_.get());
+        draining_ = false;
+        lookaheadPending_ = false;
+    }
+    while (receiveLookahead()) {
+        if (found && timeOf(*lookahead_) > time + kTolerance) {
             lookaheadPending_ = true;
             return;
         }
         std::swap(frame_, lookahead_);
         frameTime_ = timeOf(*frame_);
         found = true;
+        holdsFrame_ = true;
     }
     if (!found) {
         throw MediaError(path_.string() + " holds no frame at " + std::to_string(seconds) + " s");
