@@ -28,6 +28,8 @@ private:
     bool receiveInto(AVFrame* target);
     // The next frame into lookahead_: the one already waiting there, or a newly decoded one.
     bool receiveLookahead();
+    // Whether the file's index holds a key frame after the frame in hand and at or before a time.
+    bool keyFrameAfterFrameInHand(int64_t target) const;
     double timeOf(const AVFrame& frame) const;
 
     std::filesystem::path path_;
@@ -109,6 +111,13 @@ bool MovieDecoder::Impl::receiveInto(AVFrame* target) {
     }
 }
 
+bool MovieDecoder::Impl::keyFrameAfterFrameInHand(int64_t target) const {
+    AVStream* stream = input_->streams[stream_];
+    const int entry = av_index_search_timestamp(stream, target, AVSEEK_FLAG_BACKWARD);
+    const AVIndexEntry* keyFrame = entry < 0 ? nullptr : avformat_index_get_entry(stream, entry);
+    return keyFrame && keyFrame->timestamp > frame_->best_effort_timestamp;
+}
+
 bool MovieDecoder::Impl::receiveLookahead() {
     if (lookaheadPending_) {
         lookaheadPending_ = false;
@@ -178,11 +187,11 @@ void MovieDecoder::Impl::decodeFrameAt(double seconds, bool repeat) {
     }
     // A frame counts from its own time; a hair of tolerance absorbs the rounding of time bases.
     constexpr double kTolerance = 1e-6;
-    // Going forward, decoding on from the frame in hand costs the frames in between; a seek would
-    // decode again from the key frame before the time, which may be the movie's first.
-    bool found = holdsFrame_ && frameTime_ <= time + kTolerance;
+    const auto target = startPts_ + static_cast<int64_t>(std::floor(time / av_q2d(timeBase_)));
+    // Going forward, decoding on from the frame in hand costs the frames in between; a seek
+    // decodes from the key frame before the time, which is worth it only past the frame in hand.
+    bool found = holdsFrame_ && frameTime_ <= time + kTolerance && !keyFrameAfterFrameInHand(target);
     if (!found) {
-        const auto target = startPts_ + static_cast<int64_t>(std::floor(time / av_q2d(timeBase_)));
         ffmpeg::check(av_seek_frame(input_.get(), stream_, target, AVSEEK_FLAG_BACKWARD), "cannot seek in " + path_.string());
         avcodec_flush_buffers(decoder_.get());
         draining_ = false;

@@ -19,8 +19,8 @@ constexpr int kFrames = 30;
 constexpr int kGreyStep = 8;
 
 // One second at 30 frames a second; frame i is a flat grey of level i * kGreyStep.
-void writeCountingMovie(const fs::path& path) {
-    MediaEncoder encoder(path, VideoTrackSettings{32, 32, 30, 18, "veryfast", 1.0}, std::nullopt);
+void writeCountingMovie(const fs::path& path, double keyFrameSeconds) {
+    MediaEncoder encoder(path, VideoTrackSettings{32, 32, 30, 18, "veryfast", keyFrameSeconds}, std::nullopt);
     for (int i = 0; i < kFrames; ++i) {
         const auto level = static_cast<uint8_t>(i * kGreyStep);
         encoder.writeVideoFrame(filled(32, 32, {level, level, level}));
@@ -46,16 +46,20 @@ struct AskingOrder {
 
 class MovieDecoderAt : public ::testing::TestWithParam<AskingOrder> {};
 
+// With one key frame every frame is decoded on to; with a key frame every seven frames, a jump
+// past one seeks to it.
 TEST_P(MovieDecoderAt, GivesTheFrameStartingAtOrBeforeTheTime) {
     quietMediaLibraryMessages();
     ScratchFolder folder;
-    const fs::path movie = folder.path() / "counting.mp4";
-    writeCountingMovie(movie);
-    MovieDecoder decoder(movie);
-    for (const Ask& ask : GetParam().asks) {
-        decoder.decodeFrameAt(ask.seconds, ask.repeat);
-        EXPECT_EQ(frameShown(decoder), ask.frame) << ask.seconds << " s";
-        EXPECT_NEAR(decoder.frameTime(), ask.frame / 30.0, 1e-3) << ask.seconds << " s";
+    for (const double keyFrameSeconds : {1.0, 0.25}) {
+        const fs::path movie = folder.path() / ("counting-" + std::to_string(keyFrameSeconds) + ".mp4");
+        writeCountingMovie(movie, keyFrameSeconds);
+        MovieDecoder decoder(movie);
+        for (const Ask& ask : GetParam().asks) {
+            decoder.decodeFrameAt(ask.seconds, ask.repeat);
+            EXPECT_EQ(frameShown(decoder), ask.frame) << ask.seconds << " s, key frames every " << keyFrameSeconds << " s";
+            EXPECT_NEAR(decoder.frameTime(), ask.frame / 30.0, 1e-3) << ask.seconds << " s";
+        }
     }
 }
 
@@ -74,7 +78,7 @@ TEST(MovieDecoderAt, DecodingOnContinuesAfterTheFrameAsked) {
     quietMediaLibraryMessages();
     ScratchFolder folder;
     const fs::path movie = folder.path() / "counting.mp4";
-    writeCountingMovie(movie);
+    writeCountingMovie(movie, 0.25);
     MovieDecoder decoder(movie);
     decoder.decodeFrameAt(0.5);
     ASSERT_TRUE(decoder.decodeNext());
