@@ -41,7 +41,10 @@ bool readsOnlyAtOwnCoordinate(const std::string& vertexShader, const std::string
     const auto assignments = matches(vertexShader, "\\b" + coordinate + "\\s*=[^=]");
     const auto handedOn =
         matches(vertexShader, "\\b" + coordinate + "\\s*=\\s*" + std::string(input.attribute) + "\\.xy\\s*;");
-    return plainReads > 0 && uses == declarations + plainReads && assignments == 1 && handedOn == 1;
+    // A vertex shader that moves the corners (a transform) draws the quad elsewhere.
+    const bool quadInPlace = matches(vertexShader, "\\bgl_Position\\s*=[^=]") == 1 &&
+                             matches(vertexShader, "\\bgl_Position\\s*=\\s*position\\s*;") == 1;
+    return plainReads > 0 && uses == declarations + plainReads && assignments == 1 && handedOn == 1 && quadInPlace;
 }
 
 bool nearestSamplingIsExact(const SampledInput& input, const float* quad, ImageSize outputSize) {

@@ -16,9 +16,9 @@ struct InputNames {
 };
 
 // Whether the shaders read the input only at its interpolated coordinate: every use of the
-// sampler in the fragment shader is a plain read at the varying, and the vertex shader hands the
-// varying on from the quad's corners unchanged. Anything else (offsets, warped or computed
-// positions, the sampler handed to a function) counts as reading elsewhere.
+// sampler in the fragment shader is a plain read at the varying, and the vertex shader hands both
+// the varying and the quad's corners on unchanged. Anything else (offsets, warped or computed
+// positions, the sampler handed to a function, a transformed quad) counts as reading elsewhere.
 bool readsOnlyAtOwnCoordinate(const std::string& vertexShader, const std::string& fragmentShader,
                               const InputNames& input);
 

@@ -38,9 +38,21 @@ std::string fragment(const std::string& body) {
 
 TEST(InputSampling, OnlyPlainReadsAtTheHandedOnCoordinateCountAsOwnCoordinate) {
     const std::string shiftedVertex = R"(
+attribute vec4 position;
 attribute vec4 inputTextureCoordinate;
 varying vec2 textureCoordinate;
-void main() { textureCoordinate = inputTextureCoordinate.xy + vec2(0.01); })";
+void main() {
+    gl_Position = position;
+    textureCoordinate = inputTextureCoordinate.xy + vec2(0.01);
+})";
+    const std::string zoomedVertex = R"(
+attribute vec4 position;
+attribute vec4 inputTextureCoordinate;
+varying vec2 textureCoordinate;
+void main() {
+    gl_Position = vec4(position.xy * 1.5, 0.0, 1.0);
+    textureCoordinate = inputTextureCoordinate.xy;
+})";
     const struct {
         const char* name;
         std::string vertex;
@@ -62,6 +74,8 @@ void main() { textureCoordinate = inputTextureCoordinate.xy + vec2(0.01); })";
          kBase, false},
         {"never read", kTwoInputVertex, fragment("gl_FragColor = vec4(1.0);"), kBase, false},
         {"coordinate moved in the vertex shader", shiftedVertex,
+         fragment("gl_FragColor = texture2D(inputImageTexture, textureCoordinate);"), kBase, false},
+        {"quad moved in the vertex shader", zoomedVertex,
          fragment("gl_FragColor = texture2D(inputImageTexture, textureCoordinate);"), kBase, false},
         {"overlay read at its own coordinate", kTwoInputVertex,
          fragment("gl_FragColor = texture2D(inputImageTexture, textureCoordinate) * "
