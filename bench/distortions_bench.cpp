@@ -7,13 +7,12 @@
 #include "effects/effects_manager.h"
 #include "gpu/processing_queue.h"
 #include "gpu/rotation.h"
-#include "gpu/shader_filter.h"
 
 int main(int argc, char** argv) {
     using namespace zanvio;
     benchmark::AddCustomContext("renderer", ProcessingQueue::shared().renderer());
     constexpr int kCamera = kRotateRightFlipVertical;
-    bench::registerFrameBenchmarks("PassThrough", [] { return std::make_shared<ShaderFilter>(); }, kCamera);
+    bench::registerPassThroughBenchmarks(kCamera);
     const auto& radial = radialWarpDefinitions();
     for (const auto& distortion : EffectsManager::instance().distortions()) {
         const std::string name = distortion->className;

@@ -9,7 +9,6 @@
 #include "gpu/filters/colour_lookup_filter.h"
 #include "gpu/picture_sources.h"
 #include "gpu/processing_queue.h"
-#include "gpu/shader_filter.h"
 #include "media/movie_decoder.h"
 #include "media/movie_source.h"
 
@@ -136,7 +135,7 @@ void playMovie(benchmark::State& state, int64_t filterId, bool withCamera) {
 int main(int argc, char** argv) {
     using namespace zanvio;
     benchmark::AddCustomContext("renderer", ProcessingQueue::shared().renderer());
-    bench::registerFrameBenchmarks("PassThrough", [] { return std::make_shared<ShaderFilter>(); });
+    bench::registerPassThroughBenchmarks();
     bench::registerFrameBenchmarks(std::string(kDistortion) + "Alone",
                                    [] { return EffectsManager::getGPUFilterClassInstance(kDistortion); });
     // The colour lookup stage alone, fed its table as the recipes feed it.

@@ -12,6 +12,7 @@
 
 #include "gpu/frame_graph.h"
 #include "gpu/picture_sources.h"
+#include "gpu/shader_filter.h"
 #include "media/picture_file.h"
 
 namespace zanvio::bench {
@@ -77,6 +78,27 @@ inline void registerFrameBenchmarks(const std::string& name, FilterFactory makeF
             ->Repetitions(5)
             ->ReportAggregatesOnly(true);
     }
+}
+
+// A copy drawn with linear sampling at a computed coordinate, as every pass sampled before the
+// pipeline learned to sample texel centres nearest: the reference the per-filter costs are
+// compared with.
+inline constexpr const char* kLinearCopyShader = R"(
+precision highp float;
+varying highp vec2 textureCoordinate;
+uniform sampler2D inputImageTexture;
+void main() {
+    highp vec2 at = textureCoordinate;
+    gl_FragColor = texture2D(inputImageTexture, at);
+}
+)";
+
+// The copy as the pipeline makes it (handed on unturned, drawn nearest when turned) and the
+// drawn linear copy.
+inline void registerPassThroughBenchmarks(int rotation = 0) {
+    registerFrameBenchmarks("PassThrough", [] { return std::make_shared<ShaderFilter>(); }, rotation);
+    registerFrameBenchmarks("PassThroughLinear", [] { return std::make_shared<ShaderFilter>(kLinearCopyShader); },
+                            rotation);
 }
 
 }  // namespace zanvio::bench

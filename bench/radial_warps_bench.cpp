@@ -3,12 +3,11 @@
 #include "distortions/radial_warps.h"
 #include "effects/effects_manager.h"
 #include "gpu/processing_queue.h"
-#include "gpu/shader_filter.h"
 
 int main(int argc, char** argv) {
     using namespace zanvio;
     benchmark::AddCustomContext("renderer", ProcessingQueue::shared().renderer());
-    bench::registerFrameBenchmarks("PassThrough", [] { return std::make_shared<ShaderFilter>(); });
+    bench::registerPassThroughBenchmarks();
     for (const auto& definition : radialWarpDefinitions()) {
         const std::string name = definition.className;
         bench::registerFrameBenchmarks(name, [name] { return EffectsManager::getGPUFilterClassInstance(name); });

@@ -170,7 +170,8 @@ public:
     ClipPictures(const ClipPictures&) = delete;
     ClipPictures& operator=(const ClipPictures&) = delete;
 
-    RgbaImage render(const RgbaImage& frame, double seconds) {
+    // The frame's picture, valid until the next frame.
+    const RgbaImage& render(const RgbaImage& frame, double seconds) {
         if (const auto& overlay = effect_->videoOverlay()) {
             overlay->processFrameAtTime(seconds);
         }
@@ -184,7 +185,8 @@ public:
         if (sink_->frameCount() != ++frames_) {
             throw MediaError("the effect gave no picture for the frame at " + std::to_string(seconds) + " s");
         }
-        return sink_->lastFrame();
+        sink_->exchangeLastFrame(picture_);
+        return picture_;
     }
 
 private:
@@ -193,6 +195,8 @@ private:
     std::shared_ptr<RawFrameSource> camera_ = std::make_shared<RawFrameSource>();
     std::shared_ptr<ReadbackSink> sink_ = std::make_shared<ReadbackSink>();
     std::shared_ptr<FaceFollowing> following_;
+    // Traded with the sink's frame, so both pictures are reused from frame to frame.
+    RgbaImage picture_;
     int frames_ = 0;
 };
 
@@ -257,9 +261,11 @@ void ClipRenderer::render(const fs::path& input, const fs::path& output) const {
                          sound.settings());
     ClipPictures pictures(EffectsManager::effectWithDistortion(distortion_, filter_, isThreeByFourPortrait(size), false),
                           decoder.size(), size, faceFollowing_);
+    RgbaImage decoded;
     while (decoder.decodeNext()) {
         const double seconds = decoder.frameTime();
-        encoder.writeVideoFrame(pictures.render(decoder.picture(), seconds), MediaTime::fromSeconds(seconds, kClipTimeScale));
+        decoder.picture(decoded);
+        encoder.writeVideoFrame(pictures.render(decoded, seconds), MediaTime::fromSeconds(seconds, kClipTimeScale));
         sound.writeUntil(encoder, MediaTime::fromSeconds(seconds + decoder.frameInterval(), kClipTimeScale));
     }
     sound.writeRest(encoder);

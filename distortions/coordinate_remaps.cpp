@@ -161,6 +161,7 @@ CoordinateRemap::CoordinateRemap(const Definition& definition)
                         {definition.defaults.center.value_or(Point{}), definition.defaults.radius.value_or(0.0),
                          definition.defaults.scale.value_or(0.0)}),
       className_(definition.className),
+      passThrough_(definition.body.empty()),
       pixelSize_(*this, "pixelSize", definition.defaults.pixelSize.value_or(SizeF{})) {}
 
 const std::vector<CoordinateRemap::Definition>& coordinateRemapDefinitions() {

@@ -35,8 +35,13 @@ public:
 
     const char* className() const { return className_; }
 
+protected:
+    // A class without a body samples every pixel where it is: the pass-through.
+    bool copiesInput() const override { return passThrough_; }
+
 private:
     const char* className_;
+    const bool passThrough_;
     // A size, not a point: ring width and sector angle never swap with the rotation.
     FilterParameter<SizeF> pixelSize_;
 };

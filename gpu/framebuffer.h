@@ -12,6 +12,8 @@
 namespace zanvio {
 
 // An RGBA8 texture with a framebuffer object to render into it. Linear filtering, clamp to edge.
+// A frame made only to be sampled (a still picture) gets its framebuffer object when first
+// activated: a filter that copies its input hands such a frame on to targets that read it back.
 // Created, used and destroyed on the processing queue.
 class Framebuffer {
 public:
@@ -31,6 +33,8 @@ public:
     void readPixels(uint8_t* rgba);
 
 private:
+    void attach();
+
     ImageSize size_;
     unsigned texture_ = 0;      // GLuint names
     unsigned framebuffer_ = 0;

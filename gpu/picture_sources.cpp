@@ -2,6 +2,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <utility>
+
 #include "gpu/processing_queue.h"
 
 namespace zanvio {
@@ -57,6 +59,10 @@ RgbaImage ReadbackSink::lastFrame() const {
     RgbaImage copy;
     ProcessingQueue::shared().runSync([&] { copy = frame_; });
     return copy;
+}
+
+void ReadbackSink::exchangeLastFrame(RgbaImage& picture) {
+    ProcessingQueue::shared().runSync([&] { std::swap(frame_, picture); });
 }
 
 MediaTime ReadbackSink::lastTime() const {

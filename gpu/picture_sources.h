@@ -45,6 +45,9 @@ public:
 
     // The last frame read (call after the frame was processed).
     RgbaImage lastFrame() const;
+    // Swaps the last frame read with the caller's picture, whose memory the next frame is read
+    // into when it has the size: no frame is copied or allocated anew.
+    void exchangeLastFrame(RgbaImage& picture);
     MediaTime lastTime() const;
     int frameCount() const;
 

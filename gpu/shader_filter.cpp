@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "gpu/input_sampling.h"
 #include "gpu/processing_queue.h"
 
 namespace zanvio {
@@ -31,7 +32,13 @@ void main() {
 
 namespace {
 enum UniformKind { kFloat1 = 1, kFloat2 = 2, kMatrix3 = 9 };
-}
+
+constexpr int kInputTextureUnit = 2;
+constexpr std::array<InputNames, 2> kInputNames = {{
+    {"inputImageTexture", "textureCoordinate", "inputTextureCoordinate"},
+    {"inputImageTexture2", "textureCoordinate2", "inputTextureCoordinate2"},
+}};
+}  // namespace
 
 // Remembered uniform values. Owned jointly by the filter and its queued uploads, and only touched
 // on the processing queue.
@@ -46,7 +53,10 @@ struct ShaderFilter::UniformState {
 ShaderFilter::ShaderFilter(const std::string& fragmentShader) : ShaderFilter(kDefaultVertexShader, fragmentShader) {}
 
 ShaderFilter::ShaderFilter(const std::string& vertexShader, const std::string& fragmentShader)
-    : uniforms_(std::make_shared<UniformState>()) {
+    : uniforms_(std::make_shared<UniformState>()),
+      readsAtOwnCoordinate_{readsOnlyAtOwnCoordinate(vertexShader, fragmentShader, kInputNames[0]),
+                            readsOnlyAtOwnCoordinate(vertexShader, fragmentShader, kInputNames[1])},
+      passThrough_(vertexShader == kDefaultVertexShader && fragmentShader == kPassthroughFragmentShader) {
     ProcessingQueue::shared().runSync([&] {
         program_ = GlProgram::shared(vertexShader, fragmentShader);
         if (!program_->isValid()) {
@@ -154,16 +164,37 @@ const QuadCoordinates& ShaderFilter::textureCoordinatesFor(int code) const {
 
 void ShaderFilter::setupFilterForSize(ImageSize /*outputSize*/) {}
 
+bool ShaderFilter::copiesInput() const {
+    return passThrough_;
+}
+
+bool ShaderFilter::readsInputAtOwnCoordinate(int index) const {
+    return index >= 0 && index < static_cast<int>(readsAtOwnCoordinate_.size()) &&
+           readsAtOwnCoordinate_[static_cast<size_t>(index)];
+}
+
+bool ShaderFilter::handsInputOn() const {
+    if (!inputFramebuffer_ || !isValid() || inputRotation_ != kNoRotation || !copiesInput()) {
+        return false;
+    }
+    const SampledInput input{true, inputFramebuffer_->size(), inputRotation_, textureCoordinatesFor(inputRotation_).data()};
+    return nearestSamplingIsExact(input, kFullFrameQuad.data(), outputFrameSize());
+}
+
 void ShaderFilter::newFrameReady(MediaTime time, int /*index*/) {
-    renderToTexture(kFullFrameQuad.data(), textureCoordinatesFor(inputRotation_).data(), 4, DrawMode::triangleStrip);
+    if (handsInputOn()) {
+        outputFramebuffer_ = std::move(inputFramebuffer_);
+    } else {
+        renderToTexture(kFullFrameQuad.data(), textureCoordinatesFor(inputRotation_).data(), 4, DrawMode::triangleStrip);
+    }
     informTargetsAboutNewFrame(time);
 }
 
 void ShaderFilter::prepareProgram() {
     program_->use();
-    glActiveTexture(GL_TEXTURE2);
+    glActiveTexture(GL_TEXTURE0 + kInputTextureUnit);
     glBindTexture(GL_TEXTURE_2D, inputFramebuffer_->texture());
-    glUniform1i(inputTextureUniform_, 2);
+    glUniform1i(inputTextureUniform_, kInputTextureUnit);
     applyUniforms();
 }
 
@@ -186,6 +217,10 @@ void ShaderFilter::renderToTexture(const float* positions, const float* textureC
     glClearColor(background_[0], background_[1], background_[2], background_[3]);
     glClear(GL_COLOR_BUFFER_BIT);
     prepareProgram();
+    const SampledInput input{readsInputAtOwnCoordinate(0) || copiesInput(), inputFramebuffer_->size(), inputRotation_,
+                             textureCoordinates};
+    const bool quad = mode == DrawMode::triangleStrip && vertexCount == 4;
+    sampleNearestAtUnit(kInputTextureUnit, quad && nearestSamplingIsExact(input, positions, size));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glEnableVertexAttribArray(static_cast<GLuint>(positionAttribute_));
     glVertexAttribPointer(static_cast<GLuint>(positionAttribute_), 2, GL_FLOAT, GL_FALSE, 0, positions);
@@ -196,6 +231,7 @@ void ShaderFilter::renderToTexture(const float* positions, const float* textureC
                               textureCoordinates);
     }
     glDrawArrays(mode == DrawMode::triangles ? GL_TRIANGLES : GL_TRIANGLE_STRIP, 0, vertexCount);
+    sampleNearestAtUnit(kInputTextureUnit, false);
     inputFramebuffer_.reset();
 }
 

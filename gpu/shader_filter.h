@@ -58,6 +58,13 @@ protected:
     virtual const QuadCoordinates& textureCoordinatesFor(int code) const;
     // Called when the output size changes, before drawing (size-dependent uniforms).
     virtual void setupFilterForSize(ImageSize outputSize);
+    // Whether the shader, with its uniforms as uploaded, gives every pixel exactly the colour of
+    // its input at its own coordinate. Asked on the processing queue before every frame; a filter
+    // that copies its input unturned and at its size hands the input itself to its targets.
+    // The pass-through shader does.
+    virtual bool copiesInput() const;
+    // Whether the shaders read input 0 or 1 only at its interpolated coordinate.
+    bool readsInputAtOwnCoordinate(int index) const;
 
     enum class DrawMode { triangleStrip, triangles };
     // Draws vertexCount vertices from the two tables into a fresh output frame. Tables are x,y
@@ -74,6 +81,7 @@ protected:
 
 private:
     struct UniformState;
+    bool handsInputOn() const;
     void applyUniforms();
     void queueUpload(int location, int kind, const float* values, int count);
 
@@ -90,6 +98,8 @@ private:
     int positionAttribute_ = 0;
     int textureCoordinateAttribute_ = 1;
     int inputTextureUniform_ = -1;
+    std::array<bool, 2> readsAtOwnCoordinate_{};
+    bool passThrough_ = false;
 };
 
 }  // namespace zanvio

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include "gpu/input_sampling.h"
 #include "gpu/picture_sources.h"
 #include "gpu/processing_queue.h"
 #include "gpu/rotation.h"
@@ -98,6 +99,9 @@ void TwoInputFilter::render() {
         glActiveTexture(GL_TEXTURE0 + kOverlayTextureUnit);
         glBindTexture(GL_TEXTURE_2D, overlayFramebuffer_->texture());
         glUniform1i(overlayTextureUniform_, kOverlayTextureUnit);
+        const SampledInput overlay{readsInputAtOwnCoordinate(1), overlayFramebuffer_->size(), overlayRotation_,
+                                   textureCoordinatesForRotation(overlayRotation_).data()};
+        sampleNearestAtUnit(kOverlayTextureUnit, nearestSamplingIsExact(overlay, kFullFrameQuad.data(), outputFrameSize()));
         // Back to the base's unit, so that a framebuffer created for the output binds there.
         glActiveTexture(GL_TEXTURE2);
     }
@@ -113,6 +117,7 @@ void TwoInputFilter::render() {
     if (overlayCoordinates) {
         glDisableVertexAttribArray(static_cast<GLuint>(overlayCoordinateAttribute_));
     }
+    sampleNearestAtUnit(kOverlayTextureUnit, false);
     if (!still_[1]) {
         overlayFramebuffer_.reset();
     }

@@ -1,5 +1,7 @@
 #include "gpu/filters/brightness_filter.h"
 
+#include <vector>
+
 namespace zanvio {
 namespace {
 
@@ -17,5 +19,11 @@ void main() {
 }  // namespace
 
 BrightnessFilter::BrightnessFilter() : ShaderFilter(kBrightnessShader) {}
+
+bool BrightnessFilter::copiesInput() const {
+    // The uploaded value, not the stored one: the frame is drawn with what the queue has.
+    const std::vector<float> brightness = uploadedValue(brightness_.location());
+    return !brightness.empty() && brightness.front() == 0.0f;
+}
 
 }  // namespace zanvio

@@ -13,6 +13,9 @@ public:
     void setBrightness(double brightness) { brightness_.set(brightness); }
     double brightness() const { return brightness_.get(); }
 
+protected:
+    bool copiesInput() const override;
+
 private:
     FilterParameter<double> brightness_{*this, "brightness", 0.0};
 };
