@@ -92,7 +92,7 @@ constexpr const char* kSketchUniformsAndMain = R"(
 uniform highp float threshold;
 void main() {
     float magnitude = 1.0 - length(redGradient());
-    gl_FragColor = vec4(vec3(step(threshold, magnitude)), 1.0);
+    fragmentColour = vec4(vec3(step(threshold, magnitude)), 1.0);
 }
 )";
 
@@ -218,8 +218,8 @@ MugSmoothToonEffect::MugSmoothToonEffect()
 }
 
 MugSketchEffect::MugSketchEffect()
-    : EdgeDetectionFilter(std::string(NeighbourSamplingFilter::kFragmentPrelude) + NeighbourSamplingFilter::kRedGradient +
-                          kSketchUniformsAndMain) {
+    : EdgeDetectionFilter(std::string(NeighbourSamplingFilter::kTexelFragmentPrelude) +
+                          NeighbourSamplingFilter::kRedGradient + kSketchUniformsAndMain) {
     setThreshold(0.25);
 }
 
