@@ -88,35 +88,6 @@ varying highp vec2 textureCoordinate;
     return source + "    gl_FragColor = vec4(colour.rgb, 1.0);\n}\n";
 }
 
-// The second pass reads the first's output, a picture of its own size, so the taps' weights are
-// gathered per texel on the CPU and read in pairs of texels: a linear-filtered read between two
-// texels gives their weighted sum, and the reads are the cost on a software rasteriser.
-std::string strongBlurPairShader(int pairs) {
-    std::string source = R"(
-precision highp float;
-uniform sampler2D inputImageTexture;
-uniform highp float texelWidthOffset;
-uniform highp float texelHeightOffset;
-uniform highp float readCentreWeight;
-varying highp vec2 textureCoordinate;
-)";
-    for (int k = 1; k <= pairs; ++k) {
-        const std::string n = std::to_string(k);
-        source += "uniform highp float readOffset" + n + ";\nuniform highp float readWeight" + n + ";\n";
-    }
-    source += R"(void main() {
-    highp vec2 texel = vec2(texelWidthOffset, texelHeightOffset);
-    vec4 colour = texture2D(inputImageTexture, textureCoordinate) * readCentreWeight;
-)";
-    for (int k = 1; k <= pairs; ++k) {
-        const std::string n = std::to_string(k);
-        source += "    colour += (texture2D(inputImageTexture, textureCoordinate + texel * readOffset" + n +
-                  ") + texture2D(inputImageTexture, textureCoordinate - texel * readOffset" + n + ")) * readWeight" + n +
-                  ";\n";
-    }
-    return source + "    gl_FragColor = vec4(colour.rgb, 1.0);\n}\n";
-}
-
 constexpr const char* kNoiseShader = R"(
 precision highp float;
 uniform sampler2D inputImageTexture;
@@ -205,7 +176,8 @@ void main() {
 
 StrongBlurFilter::StrongBlurFilter(double size)
     : TwoPassFilter(strongBlurVertexShader(compiledSidePoints(size)), strongBlurFragmentShader(compiledSidePoints(size)),
-                    ShaderFilter::kDefaultVertexShader, strongBlurPairShader(strongBlurPairs(size))),
+                    GaussianBlurFilter::kPairedReadsVertexShader,
+                    GaussianBlurFilter::pairedReadsFragmentShader(strongBlurPairs(size))),
       compiledSidePoints_(compiledSidePoints(size)),
       compiledPairs_(strongBlurPairs(size)) {
     setBlurSize(size);
@@ -224,7 +196,7 @@ void StrongBlurFilter::setBlurSize(double size) {
     const int sidePoints = std::min(strongBlurSidePoints(size), compiledSidePoints_);
     const double sideFactor = 5.0 / sidePoints;
     const auto listed = [&](int index) { return kStrongBlurWeights[std::min(index, 5)] * sideFactor; };
-    setFloatInBothPasses("centreWeight", static_cast<float>(listed(0)));
+    firstPass().setFloat(firstPass().uniformLocation("centreWeight"), static_cast<float>(listed(0)));
     // The second pass's texels of one side (index 0 the centre, which both sides share): a tap
     // between two texels splits its weight between them as a linear-filtered read would.
     std::vector<double> texels(
@@ -250,7 +222,7 @@ void StrongBlurFilter::setBlurSize(double size) {
 }
 
 void StrongBlurFilter::setPairedReads(const std::vector<double>& texels) {
-    setFloatInBothPasses("readCentreWeight", static_cast<float>(texels[0]));
+    secondPass().setFloat(secondPass().uniformLocation("centreWeight"), static_cast<float>(texels[0]));
     // The texels of a side go to the reads in runs of equal length, each read placed at its run's
     // centre of weight: exact for runs of one or two texels, a spread for larger sizes.
     const auto pairs = static_cast<size_t>(compiledPairs_);
@@ -263,8 +235,8 @@ void StrongBlurFilter::setPairedReads(const std::vector<double>& texels) {
             moment += texels[texel] * static_cast<double>(texel);
         }
         const std::string n = std::to_string(pair);
-        setFloatInBothPasses(("readWeight" + n).c_str(), static_cast<float>(weight));
-        setFloatInBothPasses(("readOffset" + n).c_str(),
+        setFloatInBothPasses(("pairWeight" + n).c_str(), static_cast<float>(weight));
+        setFloatInBothPasses(("pairOffset" + n).c_str(),
                              static_cast<float>(weight > 0.0 ? moment / weight : static_cast<double>(pair)));
     }
 }

@@ -45,9 +45,9 @@ void ColourLookupFilter::setInputFramebuffer(FramebufferPtr framebuffer, int ind
             glBindTexture(GL_TEXTURE_3D, cube_);
             glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+            for (const GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R}) {
+                glTexParameteri(GL_TEXTURE_3D, axis, GL_CLAMP_TO_EDGE);
+            }
             glTexStorage3D(GL_TEXTURE_3D, 1, GL_RGBA8, kSteps, kSteps, kSteps);
         }
         // Tile n of the picture becomes slice n of the cube, read through a framebuffer of its own
