@@ -30,17 +30,19 @@ highp vec2 pinch(highp vec2 s, highp vec2 t, highp vec2 p) {
 constexpr const char* kEasing = R"(
 const highp float PI = 3.141592653589793238462643383279;
 const highp vec2 A = vec2(1.0, 0.751174);
-highp float easeIn(highp float k) {
-    return sign(k) * (1.0 + sin(PI / 2.0 * k - PI / 2.0));
-}
 highp float easeOut(highp float k) {
     return sin(PI / 2.0 * k);
 }
+// The eased-in and eased-out halves, each with its own sine: a software rasteriser works out
+// both sides of a branch, so the side is chosen before the one sine.
 highp float easeInOut(highp float k, highp float m) {
-    if (k < m) {
-        return m * easeIn(k / m);
+    bool rising = k < m;
+    highp float q = rising ? k / m : (k - m) / (1.0 - m);
+    highp float wave = sin(rising ? PI / 2.0 * q - PI / 2.0 : PI / 2.0 * q);
+    if (rising) {
+        return m * (sign(q) * (1.0 + wave));
     }
-    highp float rest = 1.0 - easeOut((k - m) / (1.0 - m));
+    highp float rest = 1.0 - wave;
     return m + (1.0 - m) * (1.0 - rest * rest);
 }
 )";

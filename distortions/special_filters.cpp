@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "base/class_registry.h"
 #include "gpu/filters/neighbour_sampling_filter.h"
@@ -20,6 +21,21 @@ constexpr int kMaxStrongBlurSidePoints = 8;
 
 int strongBlurSidePoints(double size) {
     return std::max(static_cast<int>(std::floor(size * 0.5 / 2.0)) + 1, 5);
+}
+
+// Reads a side in the second pass: at least two pairs of texels, so that a filter made at the
+// default size takes the sizes up to ten exactly (four texels a side).
+constexpr int kMinStrongBlurPairs = 2;
+constexpr int kMaxStrongBlurPairs = 8;
+
+double strongBlurTapDistance(int tap, int sidePoints, double size) {
+    return static_cast<double>(tap) / sidePoints * size * 0.5;
+}
+
+int strongBlurPairs(double size) {
+    const int sidePoints = std::min(strongBlurSidePoints(size), kMaxStrongBlurSidePoints);
+    const auto reach = static_cast<int>(std::ceil(strongBlurTapDistance(sidePoints - 1, sidePoints, size)));
+    return std::clamp((reach + 1) / 2, kMinStrongBlurPairs, kMaxStrongBlurPairs);
 }
 
 // Taps unrolled, each at a varying of its own: weights and reaches are worked out on the CPU for
@@ -92,7 +108,7 @@ constexpr const char* kSketchUniformsAndMain = R"(
 uniform highp float threshold;
 void main() {
     float magnitude = 1.0 - length(redGradient());
-    gl_FragColor = vec4(vec3(step(threshold, magnitude)), 1.0);
+    fragmentColour = vec4(vec3(step(threshold, magnitude)), 1.0);
 }
 )";
 
@@ -159,8 +175,11 @@ void main() {
 }  // namespace
 
 StrongBlurFilter::StrongBlurFilter(double size)
-    : TwoPassFilter(strongBlurVertexShader(compiledSidePoints(size)), strongBlurFragmentShader(compiledSidePoints(size))),
-      compiledSidePoints_(compiledSidePoints(size)) {
+    : TwoPassFilter(strongBlurVertexShader(compiledSidePoints(size)), strongBlurFragmentShader(compiledSidePoints(size)),
+                    GaussianBlurFilter::kPairedReadsVertexShader,
+                    GaussianBlurFilter::pairedReadsFragmentShader(strongBlurPairs(size))),
+      compiledSidePoints_(compiledSidePoints(size)),
+      compiledPairs_(strongBlurPairs(size)) {
     setBlurSize(size);
 }
 
@@ -177,7 +196,12 @@ void StrongBlurFilter::setBlurSize(double size) {
     const int sidePoints = std::min(strongBlurSidePoints(size), compiledSidePoints_);
     const double sideFactor = 5.0 / sidePoints;
     const auto listed = [&](int index) { return kStrongBlurWeights[std::min(index, 5)] * sideFactor; };
-    setFloatInBothPasses("centreWeight", static_cast<float>(listed(0)));
+    firstPass().setFloat(firstPass().uniformLocation("centreWeight"), static_cast<float>(listed(0)));
+    // The second pass's texels of one side (index 0 the centre, which both sides share): a tap
+    // between two texels splits its weight between them as a linear-filtered read would.
+    std::vector<double> texels(
+        static_cast<size_t>(std::ceil(strongBlurTapDistance(sidePoints - 1, sidePoints, size))) + 2, 0.0);
+    texels[0] = listed(0);
     for (int k = 1; k < compiledSidePoints_; ++k) {
         const std::string n = std::to_string(k);
         const double position = k * sideFactor;
@@ -186,6 +210,34 @@ void StrongBlurFilter::setBlurSize(double size) {
             k < sidePoints ? listed(below) + (listed(below + 1) - listed(below)) * (position - below) : 0.0;
         setFloatInBothPasses(("tapWeight" + n).c_str(), static_cast<float>(weight));
         setFloatInBothPasses(("tapReach" + n).c_str(), static_cast<float>(static_cast<double>(k) / sidePoints));
+        if (k < sidePoints) {
+            const double distance = strongBlurTapDistance(k, sidePoints, size);
+            const auto inner = static_cast<size_t>(std::floor(distance));
+            const double share = distance - std::floor(distance);
+            texels[inner] += weight * (1.0 - share) * (inner == 0 ? 2.0 : 1.0);
+            texels[inner + 1] += weight * share;
+        }
+    }
+    setPairedReads(texels);
+}
+
+void StrongBlurFilter::setPairedReads(const std::vector<double>& texels) {
+    secondPass().setFloat(secondPass().uniformLocation("centreWeight"), static_cast<float>(texels[0]));
+    // The texels of a side go to the reads in runs of equal length, each read placed at its run's
+    // centre of weight: exact for runs of one or two texels, a spread for larger sizes.
+    const auto pairs = static_cast<size_t>(compiledPairs_);
+    const size_t run = (texels.size() - 2 + pairs - 1) / pairs;
+    for (size_t pair = 1; pair <= pairs; ++pair) {
+        double weight = 0.0;
+        double moment = 0.0;
+        for (size_t texel = 1 + run * (pair - 1); texel <= run * pair && texel < texels.size(); ++texel) {
+            weight += texels[texel];
+            moment += texels[texel] * static_cast<double>(texel);
+        }
+        const std::string n = std::to_string(pair);
+        setFloatInBothPasses(("pairWeight" + n).c_str(), static_cast<float>(weight));
+        setFloatInBothPasses(("pairOffset" + n).c_str(),
+                             static_cast<float>(weight > 0.0 ? moment / weight : static_cast<double>(pair)));
     }
 }
 
@@ -218,8 +270,8 @@ MugSmoothToonEffect::MugSmoothToonEffect()
 }
 
 MugSketchEffect::MugSketchEffect()
-    : EdgeDetectionFilter(std::string(NeighbourSamplingFilter::kFragmentPrelude) + NeighbourSamplingFilter::kRedGradient +
-                          kSketchUniformsAndMain) {
+    : EdgeDetectionFilter(std::string(NeighbourSamplingFilter::kTexelFragmentPrelude) +
+                          NeighbourSamplingFilter::kRedGradient + kSketchUniformsAndMain) {
     setThreshold(0.25);
 }
 

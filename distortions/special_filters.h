@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "gpu/filter_parameter.h"
 #include "gpu/filters/crop_filter.h"
@@ -15,9 +16,10 @@ namespace zanvio {
 
 class ClassRegistry;
 
-// A strong blur, vertical then horizontal: larger sizes take more samples. The program has the
-// samples of the size it is made with (at most seven a side); a larger size later spreads them
-// over its wider reach.
+// A strong blur, vertical then horizontal: larger sizes take more samples. The programs have the
+// samples of the size they are made with (at most seven a side); a larger size later spreads them
+// over its wider reach. The vertical pass reads each sample; the horizontal pass, reading a
+// picture of its own size, has the samples' weights gathered per texel and reads texels in pairs.
 class StrongBlurFilter : public TwoPassFilter {
 public:
     explicit StrongBlurFilter(double size = 1.0);
@@ -27,9 +29,12 @@ public:
 
 private:
     static int compiledSidePoints(double size);
+    // Uploads the second pass's reads for the weights of the centre and one side's texels.
+    void setPairedReads(const std::vector<double>& texels);
 
     double blurSize_ = 0.0;
     int compiledSidePoints_;
+    int compiledPairs_;
 };
 
 // Film grain: a per-pixel grey hash laid over the picture with the overlay blend, a fresh grain

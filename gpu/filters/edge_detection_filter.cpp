@@ -19,7 +19,7 @@ void main() {
 }  // namespace
 
 EdgeDetectionFilter::EdgeDetectionFilter(const std::string& neighbourShader)
-    : edges_(std::make_shared<NeighbourSamplingFilter>(neighbourShader)) {
+    : edges_(std::make_shared<NeighbourSamplingFilter>(neighbourShader, NeighbourSamplingFilter::Reads::wholeTexels)) {
     auto luminance = std::make_shared<ShaderFilter>(kLuminanceShader);
     addFilter(luminance);
     addFilter(edges_);

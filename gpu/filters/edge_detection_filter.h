@@ -10,8 +10,9 @@
 namespace zanvio {
 
 // Edge detection in two passes: the picture turned into its luminance (Y = 0.2125 R + 0.7154 G
-// + 0.0721 B in all three channels, alpha kept), then a 3 x 3 pass running the given shader with
-// the uniforms `threshold` and `edgeStrength`.
+// + 0.0721 B in all three channels, alpha kept), then a 3 x 3 pass running the given whole-texel
+// shader (the luminance picture has the pass's own size) with the uniforms `threshold` and
+// `edgeStrength`.
 class EdgeDetectionFilter : public FilterGroup {
 public:
     explicit EdgeDetectionFilter(const std::string& neighbourShader);

@@ -10,7 +10,15 @@ namespace {
 
 constexpr int kMaxTaps = 8;
 
-constexpr const char* kVertexShader = R"(
+// Neighbouring taps are read in pairs. Exactly the reads needed, unrolled: on a software
+// rasteriser every read written in the program costs, whether a uniform switches it off or not.
+int pairsForTaps(int taps) {
+    return (taps + 1) / 2;
+}
+
+}  // namespace
+
+const char* const GaussianBlurFilter::kPairedReadsVertexShader = R"(
 attribute vec4 position;
 attribute vec4 inputTextureCoordinate;
 uniform highp float texelWidthOffset;
@@ -24,14 +32,7 @@ void main() {
 }
 )";
 
-// Neighbouring taps are read in pairs: one linear-filtered read between the two, placed by their
-// weights, gives their weighted sum. Exactly the reads needed, unrolled: on a software rasteriser
-// every read written in the program costs, whether a uniform switches it off or not.
-int pairsForTaps(int taps) {
-    return (taps + 1) / 2;
-}
-
-std::string fragmentShader(int taps) {
+std::string GaussianBlurFilter::pairedReadsFragmentShader(int pairs) {
     std::string source = R"(
 precision highp float;
 uniform sampler2D inputImageTexture;
@@ -39,7 +40,6 @@ uniform highp float centreWeight;
 varying highp vec2 textureCoordinate;
 varying highp vec2 texelStep;
 )";
-    const int pairs = pairsForTaps(taps);
     for (int k = 1; k <= pairs; ++k) {
         const std::string n = std::to_string(k);
         source += "uniform highp float pairWeight" + n + ";\nuniform highp float pairOffset" + n + ";\n";
@@ -54,10 +54,8 @@ varying highp vec2 texelStep;
     return source + "    gl_FragColor = sum;\n}\n";
 }
 
-}  // namespace
-
 GaussianBlurFilter::GaussianBlurFilter(double radiusInPixels)
-    : TwoPassFilter(kVertexShader, fragmentShader(tapsForRadius(radiusInPixels))),
+    : TwoPassFilter(kPairedReadsVertexShader, pairedReadsFragmentShader(pairsForTaps(tapsForRadius(radiusInPixels)))),
       compiledTaps_(tapsForRadius(radiusInPixels)) {
     setBlurRadiusInPixels(radiusInPixels);
 }

@@ -48,24 +48,53 @@ varying highp vec2 bottomLeftTextureCoordinate;
 varying highp vec2 bottomRightTextureCoordinate;
 )";
 
+const char* const NeighbourSamplingFilter::kTexelFragmentPrelude = R"(#version 300 es
+precision highp float;
+uniform sampler2D inputImageTexture;
+uniform highp float texelWidth;
+uniform highp float texelHeight;
+in highp vec2 textureCoordinate;
+out vec4 fragmentColour;
+vec4 neighbour(int across, int down) {
+    ivec2 size = textureSize(inputImageTexture, 0);
+    ivec2 steps = ivec2(round(vec2(texelWidth, texelHeight) * vec2(size)));
+    ivec2 texel = ivec2(textureCoordinate * vec2(size)) + ivec2(across, down) * steps;
+    return texelFetch(inputImageTexture, clamp(texel, ivec2(0), size - 1), 0);
+}
+)";
+
 const char* const NeighbourSamplingFilter::kRedGradient = R"(
 vec2 redGradient() {
-    float tl = texture2D(inputImageTexture, topLeftTextureCoordinate).r;
-    float top = texture2D(inputImageTexture, topTextureCoordinate).r;
-    float tr = texture2D(inputImageTexture, topRightTextureCoordinate).r;
-    float left = texture2D(inputImageTexture, leftTextureCoordinate).r;
-    float right = texture2D(inputImageTexture, rightTextureCoordinate).r;
-    float bl = texture2D(inputImageTexture, bottomLeftTextureCoordinate).r;
-    float bottom = texture2D(inputImageTexture, bottomTextureCoordinate).r;
-    float br = texture2D(inputImageTexture, bottomRightTextureCoordinate).r;
+    float tl = neighbour(-1, -1).r;
+    float top = neighbour(0, -1).r;
+    float tr = neighbour(1, -1).r;
+    float left = neighbour(-1, 0).r;
+    float right = neighbour(1, 0).r;
+    float bl = neighbour(-1, 1).r;
+    float bottom = neighbour(0, 1).r;
+    float br = neighbour(1, 1).r;
     float h = -tl - 2.0 * top - tr + bl + 2.0 * bottom + br;
     float v = -bl - 2.0 * left - tl + br + 2.0 * right + tr;
     return vec2(h, v);
 }
 )";
 
-NeighbourSamplingFilter::NeighbourSamplingFilter(const std::string& fragmentShader)
-    : ShaderFilter(kVertexShader, fragmentShader) {}
+namespace {
+
+constexpr const char* kTexelVertexShader = R"(#version 300 es
+in vec4 position;
+in vec4 inputTextureCoordinate;
+out highp vec2 textureCoordinate;
+void main() {
+    gl_Position = position;
+    textureCoordinate = inputTextureCoordinate.xy;
+}
+)";
+
+}  // namespace
+
+NeighbourSamplingFilter::NeighbourSamplingFilter(const std::string& fragmentShader, Reads reads)
+    : ShaderFilter(reads == Reads::wholeTexels ? kTexelVertexShader : kVertexShader, fragmentShader) {}
 
 void NeighbourSamplingFilter::setTexelWidth(double width) {
     texelSizeFixed_ = true;

@@ -6,7 +6,8 @@
 namespace zanvio {
 
 // A cartoon look: edges of the red channel whose Sobel magnitude reaches the threshold turn black;
-// elsewhere each channel is posterised to the quantisation levels.
+// elsewhere each channel is posterised to the quantisation levels. It reads whole texels, as the
+// stage after a blur of the same size does.
 class ToonFilter : public NeighbourSamplingFilter {
 public:
     ToonFilter();
