@@ -9,6 +9,7 @@
 #include "gpu/processing_queue.h"
 #include "gpu/shader_filter.h"
 #include "gpu/still_render.h"
+#include "gpu/two_input_filter.h"
 #include "tests/support/gpu_reference.h"
 
 namespace zanvio {
@@ -16,18 +17,6 @@ namespace {
 
 constexpr InputNames kBase{"inputImageTexture", "textureCoordinate", "inputTextureCoordinate"};
 constexpr InputNames kOverlay{"inputImageTexture2", "textureCoordinate2", "inputTextureCoordinate2"};
-
-constexpr const char* kTwoInputVertex = R"(
-attribute vec4 position;
-attribute vec4 inputTextureCoordinate;
-attribute vec4 inputTextureCoordinate2;
-varying vec2 textureCoordinate;
-varying vec2 textureCoordinate2;
-void main() {
-    gl_Position = position;
-    textureCoordinate = inputTextureCoordinate.xy;
-    textureCoordinate2 = inputTextureCoordinate2.xy;
-})";
 
 std::string fragment(const std::string& body) {
     return "uniform sampler2D inputImageTexture;\nuniform sampler2D inputImageTexture2;\n"
@@ -60,28 +49,28 @@ void main() {
         InputNames input;
         bool expected;
     } cases[] = {
-        {"plain read", kTwoInputVertex, fragment("gl_FragColor = texture2D(inputImageTexture, textureCoordinate);"), kBase,
+        {"plain read", TwoInputFilter::kVertexShader, fragment("gl_FragColor = texture2D(inputImageTexture, textureCoordinate);"), kBase,
          true},
-        {"GLSL 3 read", kTwoInputVertex, fragment("gl_FragColor = texture(inputImageTexture , textureCoordinate );"),
+        {"GLSL 3 read", TwoInputFilter::kVertexShader, fragment("gl_FragColor = texture(inputImageTexture , textureCoordinate );"),
          kBase, true},
-        {"read at an offset", kTwoInputVertex,
+        {"read at an offset", TwoInputFilter::kVertexShader,
          fragment("gl_FragColor = texture2D(inputImageTexture, textureCoordinate + vec2(0.1));"), kBase, false},
-        {"a second read elsewhere", kTwoInputVertex,
+        {"a second read elsewhere", TwoInputFilter::kVertexShader,
          fragment("gl_FragColor = texture2D(inputImageTexture, textureCoordinate) + "
                   "texture2D(inputImageTexture, textureCoordinate2);"),
          kBase, false},
-        {"sampler handed to a function", kTwoInputVertex, fragment("gl_FragColor = at(inputImageTexture, textureCoordinate);"),
+        {"sampler handed to a function", TwoInputFilter::kVertexShader, fragment("gl_FragColor = at(inputImageTexture, textureCoordinate);"),
          kBase, false},
-        {"never read", kTwoInputVertex, fragment("gl_FragColor = vec4(1.0);"), kBase, false},
+        {"never read", TwoInputFilter::kVertexShader, fragment("gl_FragColor = vec4(1.0);"), kBase, false},
         {"coordinate moved in the vertex shader", shiftedVertex,
          fragment("gl_FragColor = texture2D(inputImageTexture, textureCoordinate);"), kBase, false},
         {"quad moved in the vertex shader", zoomedVertex,
          fragment("gl_FragColor = texture2D(inputImageTexture, textureCoordinate);"), kBase, false},
-        {"overlay read at its own coordinate", kTwoInputVertex,
+        {"overlay read at its own coordinate", TwoInputFilter::kVertexShader,
          fragment("gl_FragColor = texture2D(inputImageTexture, textureCoordinate) * "
                   "texture2D(inputImageTexture2, textureCoordinate2);"),
          kOverlay, true},
-        {"overlay read at the base's coordinate", kTwoInputVertex,
+        {"overlay read at the base's coordinate", TwoInputFilter::kVertexShader,
          fragment("gl_FragColor = texture2D(inputImageTexture2, textureCoordinate);"), kOverlay, false},
     };
     for (const auto& example : cases) {
