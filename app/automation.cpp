@@ -2,7 +2,13 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QKeySequence>
+#include <QTest>
 #include <QTimer>
+
+#include <ranges>
+
+#include "app/controls.h"
 
 #include "base/log.h"
 #include "base/main_queue.h"
@@ -36,6 +42,14 @@ void Automation::next() {
             expect(words[1], MainQueue::shared().now() + words.value(2).toDouble());
             return;
         }
+        if (words[0] == QLatin1String("click") && (words.size() == 3 || words.size() == 4)) {
+            click(words, MainQueue::shared().now() + kReachSeconds);
+            return;
+        }
+        if (words[0] == QLatin1String("key") && words.size() == 2 && key(words[1])) {
+            afterInput();
+            return;
+        }
         if (!run(words)) {
             logLine("automation: cannot run \"" + words.join(QLatin1Char(' ')).toStdString() + "\"");
             QCoreApplication::exit(3);
@@ -56,6 +70,7 @@ bool Automation::run(const QStringList& words) {
     if (verb == QLatin1String("answer") && words.size() == 2) {
         return answer(words[1]);
     }
+
     ScreenBridge* bridge = words.size() >= 3 ? host_.bridgeFor(words[1]) : nullptr;
     if (!bridge) {
         return false;
@@ -93,10 +108,6 @@ bool Automation::answer(const QString& choice) {
 
 void Automation::expect(const QString& className, double deadline) {
     const ui::ViewController* top = ui::Application::shared().keyWindow().topMostViewController();
-    // An alert that came up on its own (the rating prompt, say) leaves the screen under it on top.
-    while (dynamic_cast<const ui::AlertController*>(top) && top->presentingViewController()) {
-        top = top->presentingViewController();
-    }
     const QString shown = top ? QString::fromStdString(top->className()) : QStringLiteral("nothing");
     // A step screen shown inside the screen on top counts as on top too.
     const ScreenBridge* topBridge = top ? host_.bridgeFor(shown) : nullptr;
@@ -110,6 +121,89 @@ void Automation::expect(const QString& className, double deadline) {
     }
     logLine("automation: expected " + className.toStdString() + " on top, found " + shown.toStdString());
     QCoreApplication::exit(4);
+}
+
+}  // namespace zanvio::app
+
+namespace zanvio::app {
+
+namespace {
+
+// Qt Quick's ItemView.Contain: scrolled just far enough to show the whole row.
+constexpr int kContainMode = 4;
+
+}  // namespace
+
+QQuickItem* Automation::findControl(const QStringList& words) const {
+    const QString& className = words[1];
+    const QString& outlet = words[2];
+    const std::vector<QQuickItem*> shown = host_.shownItems();
+    for (QQuickItem* screen : shown | std::views::reverse) {
+        for (const Control& control : controlsBelow(*screen) | std::views::reverse) {
+            if (control.outlet != outlet || control.bridge->className() != className) {
+                continue;
+            }
+            if (words.size() == 3) {
+                return control.item;
+            }
+            // A row or tile of a list or grid: brought into view first, as a person scrolls to it.
+            const int index = words[3].toInt();
+            QMetaObject::invokeMethod(control.item, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, kContainMode));
+            QQuickItem* cell = nullptr;
+            QMetaObject::invokeMethod(control.item, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, cell), Q_ARG(int, index));
+            return cell;
+        }
+    }
+    return nullptr;
+}
+
+void Automation::click(const QStringList& words, double deadline) {
+    bool isPoint = false;
+    const double x = words[1].toDouble(&isPoint);
+    if (isPoint && words.size() == 3) {
+        if (!clickAt({x, words[2].toDouble()})) {
+            QCoreApplication::exit(3);
+            return;
+        }
+        afterInput();
+        return;
+    }
+    QQuickItem* control = findControl(words);
+    if (control && isReachable(*control)) {
+        clickAt(centreInWindow(*control));
+        afterInput();
+        return;
+    }
+    if (MainQueue::shared().now() < deadline) {
+        QTimer::singleShot(100, this, [this, words, deadline] { click(words, deadline); });
+        return;
+    }
+    logLine("automation: " + words.join(QLatin1Char(' ')).toStdString() + ": no such control a person could reach");
+    QCoreApplication::exit(4);
+}
+
+void Automation::afterInput() {
+    // A person's next move comes after the screen took the last one in.
+    QTimer::singleShot(kInputPauseMilliseconds, this, &Automation::next);
+}
+
+bool Automation::clickAt(QPointF point) {
+    if (!QRectF(0.0, 0.0, window_.width(), window_.height()).contains(point)) {
+        return false;
+    }
+    // Through the window system's own entry, as the display server's events arrive.
+    QTest::mouseClick(&window_, Qt::LeftButton, Qt::NoModifier, point.toPoint());
+    return true;
+}
+
+bool Automation::key(const QString& name) {
+    const QKeySequence sequence = QKeySequence::fromString(name);
+    if (sequence.isEmpty()) {
+        return false;
+    }
+    const QKeyCombination combination = sequence[0];
+    QTest::keyClick(&window_, combination.key(), combination.keyboardModifiers());
+    return true;
 }
 
 }  // namespace zanvio::app

@@ -16,8 +16,10 @@
 #include "app/desktop_entry.h"
 #include "app/desktop_mail.h"
 #include "app/font_book.h"
+#include "app/key_router.h"
 #include "app/picture_provider.h"
 #include "app/qt_main_queue.h"
+#include "app/routes/screen_routes.h"
 #include "app/single_instance.h"
 #include "app/window_host.h"
 #include "base/log.h"
@@ -93,7 +95,7 @@ int main(int argc, char** argv) {
     parser.addOption({QStringLiteral("camera"), QStringLiteral("The camera: demo, pattern or v4l2:DEVICE."),
                       QStringLiteral("name")});
     parser.addOption({QStringLiteral("automate"),
-                      QStringLiteral("Steps to run: wait, shot, select, send, answer, expect, quit."),
+                      QStringLiteral("Steps to run: click, key, wait, shot, expect, select, scroll, send, answer, quit."),
                       QStringLiteral("script")});
     parser.process(qtApplication);
     const QString shortcut = parser.value(QStringLiteral("shortcut"));
@@ -133,12 +135,14 @@ int main(int argc, char** argv) {
     const DeviceProfile& device = DeviceProfile::current();
     window->resize(static_cast<int>(device.screenWidth), static_cast<int>(device.screenHeight));
     app::WindowHost host(engine, *layer);
+    new app::KeyRouter(*window, host);
 
     registerLibraryScreens();
     registerCaptureScreens();
     registerVoiceScreens();
     registerOnboardingScreens();
     registerSupportScreens();
+    Routes::setShared(std::make_shared<app::ScreenRoutes>());
     auto delegate = std::make_shared<AppDelegate>();
     application.delegate = delegate;
     delegate->didFinishLaunching();

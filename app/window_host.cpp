@@ -77,6 +77,7 @@ void WindowHost::rebuild() {
             entry.item->setVisible(window.isShown(*entry.screen));
         }
     }
+    enableUncoveredScreens();
     // New screens dissolve in: a new root and its stack over the root's transition length,
     // pushed and presented screens quickly.
     const bool newRoot = !arriving.empty() && !shown_.empty() && arriving.front() == shown_.front().item;
@@ -94,15 +95,44 @@ void WindowHost::rebuild() {
     }
 }
 
+void WindowHost::enableUncoveredScreens() {
+    const ui::ViewController* top = ui::Application::shared().keyWindow().topMostViewController();
+    const ui::ViewController* sheet = top && top->navigationController() ? top->navigationController() : top;
+    const bool presented = sheet && sheet->presentingViewController();
+    bool covered = presented;
+    for (const auto& entry : shown_) {
+        if (entry.screen.get() == sheet) {
+            covered = false;
+        }
+        if (entry.item) {
+            entry.item->setEnabled(!covered);
+        }
+    }
+}
+
+std::vector<QQuickItem*> WindowHost::shownItems() const {
+    std::vector<QQuickItem*> items;
+    for (const auto& entry : shown_) {
+        if (entry.item && entry.item->isVisible()) {
+            items.push_back(entry.item);
+        }
+    }
+    return items;
+}
+
 bool WindowHost::isPushed(const ui::ViewController& screen) {
     const ui::NavigationController* stack = screen.navigationController();
     return stack && !stack->viewControllers().empty() && stack->viewControllers().front().get() != &screen;
 }
 
 void WindowHost::release(Shown& gone) {
-    // The item goes first: its bindings read the bridge's outlets until then.
-    delete gone.item;
-    gone.item = nullptr;
+    // Never at once: the click that closed the screen may still be running in one of the item's
+    // own handlers. The item goes first, since its bindings read the bridge's outlets until then.
+    if (gone.item) {
+        gone.item->setVisible(false);
+        gone.item->deleteLater();
+        gone.item = nullptr;
+    }
     gone.bridge->deleteLater();
 }
 
@@ -124,10 +154,7 @@ void WindowHost::slideOut(Shown gone) {
     animation->setStartValue(gone.item->x());
     animation->setEndValue(layer_.width());
     animation->setEasingCurve(QEasingCurve::InOutCubic);
-    QObject::connect(animation, &QPropertyAnimation::finished, this, [gone]() mutable {
-        gone.item->deleteLater();
-        gone.bridge->deleteLater();
-    });
+    QObject::connect(animation, &QPropertyAnimation::finished, this, [gone]() mutable { release(gone); });
     animation->start();
 }
 

@@ -23,6 +23,8 @@ public:
 
     // The bridge of the top-most shown screen of a class, child screens included, for automation.
     ScreenBridge* bridgeFor(const QString& className) const;
+    // The items of the screens a person can see, bottom to top.
+    std::vector<QQuickItem*> shownItems() const;
 
 private:
     struct Shown {
@@ -38,6 +40,8 @@ private:
     static void dissolveIn(QQuickItem& item, double seconds);
     // A screen that a stack shows over its first one.
     static bool isPushed(const ui::ViewController& screen);
+    // Only what the top-most presented screen (a dialog, a sheet) covers takes no input or focus.
+    void enableUncoveredScreens();
     void slideIn(QQuickItem& item);
     void slideOut(Shown gone);
     static void release(Shown& gone);

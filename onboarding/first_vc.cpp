@@ -7,11 +7,8 @@
 
 namespace zanvio {
 
-FirstVC::FirstVC() : ParentViewController("FirstVC"), cnBottomOfDesc(40.0) {
-    registerOutlet("lblMakeYourVideoFunny", lblMakeYourVideoFunny);
-    registerOutlet("lblFirstDesc", lblFirstDesc);
-    registerOutlet("btnLetsStart", btnLetsStart);
-    registerOutlet("cnBottomOfDesc", cnBottomOfDesc);
+FirstVC::FirstVC() : ParentViewController("FirstVC") {
+    btnLetsStart.setKeyEquivalent(ui::KeyEquivalent::enter);
     registerAction("btnLetsStartClicked", [this](const auto&) { btnLetsStartClicked(); });
     registerAction("btnCloseClicked", [this](const auto&) { btnCloseClicked(); });
 }

@@ -9,10 +9,10 @@ class FirstVC : public ParentViewController {
 public:
     FirstVC();
 
-    ui::Label lblMakeYourVideoFunny;
-    ui::Label lblFirstDesc;
-    ui::Button btnLetsStart;
-    ui::LayoutConstraint cnBottomOfDesc;
+    ZANVIO_OUTLET(ui::Label, lblMakeYourVideoFunny);
+    ZANVIO_OUTLET(ui::Label, lblFirstDesc);
+    ZANVIO_OUTLET(ui::Button, btnLetsStart);
+    ZANVIO_OUTLET(ui::LayoutConstraint, cnBottomOfDesc, 40.0);
 
     void btnLetsStartClicked();
     void btnCloseClicked();

@@ -26,20 +26,12 @@ std::vector<LanguageYouLoveModel> optionTexts(const ListStepContent& content) {
 
 }  // namespace
 
-WhyYouLearningTblCell::WhyYouLearningTblCell(std::string className) : ui::TableViewCell(std::move(className)) {
-    registerOutlet("imgIcon", imgIcon);
-    registerOutlet("lblText", lblText);
-    registerOutlet("viewMain", viewMain);
-}
+WhyYouLearningTblCell::WhyYouLearningTblCell(std::string className) : ui::TableViewCell(std::move(className)) {}
 
-ShareVideoTblCell::ShareVideoTblCell() : WhyYouLearningTblCell("ShareVideoTblCell") {
-    registerOutlet("imgSelected", imgSelected);
-}
+ShareVideoTblCell::ShareVideoTblCell() : WhyYouLearningTblCell("ShareVideoTblCell") {}
 
 ListStepVC::ListStepVC(std::string className, ListStepContent content)
-    : OnboardingStepVC(std::move(className)), content_(std::move(content)) {
-    registerOutlet("tblList", tblList);
-}
+    : OnboardingStepVC(std::move(className)), content_(std::move(content)) {}
 
 void ListStepVC::viewDidLoad() {
     OnboardingStepVC::viewDidLoad();
@@ -154,9 +146,7 @@ void OnbordingSevenVC::viewWillAppear(bool animated) {
     }
 }
 
-OnbordingNineVC::OnbordingNineVC() : OnboardingStepVC("OnbordingNineVC") {
-    registerOutlet("tblList", tblList);
-}
+OnbordingNineVC::OnbordingNineVC() : OnboardingStepVC("OnbordingNineVC") {}
 
 void OnbordingNineVC::viewDidLoad() {
     OnboardingStepVC::viewDidLoad();

@@ -23,9 +23,9 @@ struct VideoShareModel {
 class WhyYouLearningTblCell : public ui::TableViewCell {
 public:
     explicit WhyYouLearningTblCell(std::string className = "WhyYouLearningTblCell");
-    ui::ImageView imgIcon;
-    ui::Label lblText;
-    ui::View viewMain;
+    ZANVIO_OUTLET(ui::ImageView, imgIcon);
+    ZANVIO_OUTLET(ui::Label, lblText);
+    ZANVIO_OUTLET(ui::View, viewMain);
 };
 
 class ViralTblCell : public WhyYouLearningTblCell {
@@ -36,7 +36,7 @@ public:
 class ShareVideoTblCell : public WhyYouLearningTblCell {
 public:
     ShareVideoTblCell();
-    ui::ImageView imgSelected;
+    ZANVIO_OUTLET(ui::ImageView, imgSelected);
 };
 
 // The question over a list ("LearningTblHeader", or "RoleTblHeader" on step 2).
@@ -62,7 +62,7 @@ class ListStepVC : public OnboardingStepVC, public ui::TableViewDataSource {
 public:
     ListStepVC(std::string className, ListStepContent content);
 
-    ui::TableView tblList;
+    ZANVIO_OUTLET(ui::TableView, tblList);
     std::vector<LanguageYouLoveModel> arrItems;
 
     int numberOfRows(ui::TableView& tableView) override;
@@ -127,7 +127,7 @@ class OnbordingNineVC : public OnboardingStepVC, public ui::TableViewDataSource 
 public:
     OnbordingNineVC();
 
-    ui::TableView tblList;
+    ZANVIO_OUTLET(ui::TableView, tblList);
     std::vector<VideoShareModel> arrItems;
 
     int numberOfRows(ui::TableView& tableView) override;

@@ -16,11 +16,7 @@ bool isHeight667Or736() {
 
 }  // namespace
 
-OnbordingFourVC::OnbordingFourVC() : OnboardingStepVC("OnbordingFourVC") {
-    registerOutlet("lblYourComedyStyle", lblYourComedyStyle);
-    registerOutlet("lblTheWild", lblTheWild);
-    registerOutlet("lblWildDesc", lblWildDesc);
-}
+OnbordingFourVC::OnbordingFourVC() : OnboardingStepVC("OnbordingFourVC") {}
 
 void OnbordingFourVC::viewDidLoad() {
     OnboardingStepVC::viewDidLoad();
@@ -29,13 +25,7 @@ void OnbordingFourVC::viewDidLoad() {
     lblWildDesc.text.set(localized("KTheWildPranksterDesc"));
 }
 
-OnbordingSixVC::OnbordingSixVC() : OnboardingStepVC("OnbordingSixVC"), cnTopOf87Percent(80.0) {
-    registerOutlet("lblToGoViral", lblToGoViral);
-    registerOutlet("lblGoViralDesc", lblGoViralDesc);
-    registerOutlet("lblViralOdds", lblViralOdds);
-    registerOutlet("lblPer", lblPer);
-    registerOutlet("cnTopOf87Percent", cnTopOf87Percent);
-}
+OnbordingSixVC::OnbordingSixVC() : OnboardingStepVC("OnbordingSixVC") {}
 
 void OnbordingSixVC::viewDidLoad() {
     OnboardingStepVC::viewDidLoad();
@@ -75,19 +65,7 @@ void OnbordingSixVC::tick() {
 }
 
 OnbordingEightVC::OnbordingEightVC()
-    : OnboardingStepVC("OnbordingEightVC"), cnHeightOfCenterIcon(200.0), cnTopOfUpto(30.0) {
-    registerOutlet("lblMightMissLaugh", lblMightMissLaugh);
-    registerOutlet("lblCreativityImpact", lblCreativityImpact);
-    registerOutlet("lblFunnyVideoImpact", lblFunnyVideoImpact);
-    registerOutlet("lblMakeVideoFunnier", lblMakeVideoFunnier);
-    registerOutlet("upTo70Per", upTo70Per);
-    registerOutlet("lblMessage", lblMessage);
-    registerOutlet("viewBars", viewBars);
-    registerOutlet("cnBeforeHeight", cnBeforeHeight);
-    registerOutlet("cnAfterHeight", cnAfterHeight);
-    registerOutlet("cnHeightOfCenterIcon", cnHeightOfCenterIcon);
-    registerOutlet("cnTopOfUpto", cnTopOfUpto);
-}
+    : OnboardingStepVC("OnbordingEightVC") {}
 
 void OnbordingEightVC::viewDidLoad() {
     OnboardingStepVC::viewDidLoad();
@@ -139,9 +117,7 @@ void OnbordingEightVC::finishTyping() {
     complete();
 }
 
-OnbordingTenVC::OnbordingTenVC() : OnboardingStepVC("OnbordingTenVC") {
-    registerOutlet("lblTitle", lblTitle);
-}
+OnbordingTenVC::OnbordingTenVC() : OnboardingStepVC("OnbordingTenVC") {}
 
 void OnbordingTenVC::viewDidLoad() {
     OnboardingStepVC::viewDidLoad();
@@ -166,15 +142,7 @@ void OnbordingTenVC::viewDidAppear(bool animated) {
 }
 
 OnbordingElevenVC::OnbordingElevenVC()
-    : OnboardingStepVC("OnbordingElevenVC"), cnHeightOfCenterIcon(240.0), cnTopOfLastBox(20.0) {
-    registerOutlet("lblLeaveRating", lblLeaveRating);
-    registerOutlet("lblLeaveDesc", lblLeaveDesc);
-    registerOutlet("lblReachMorePeople", lblReachMorePeople);
-    registerOutlet("lblKeepImproving", lblKeepImproving);
-    registerOutlet("lblStayMotivated", lblStayMotivated);
-    registerOutlet("cnHeightOfCenterIcon", cnHeightOfCenterIcon);
-    registerOutlet("cnTopOfLastBox", cnTopOfLastBox);
-}
+    : OnboardingStepVC("OnbordingElevenVC") {}
 
 void OnbordingElevenVC::viewDidLoad() {
     OnboardingStepVC::viewDidLoad();
@@ -187,7 +155,7 @@ void OnbordingElevenVC::viewDidLoad() {
         cnHeightOfCenterIcon.constant.set(200.0);
         cnTopOfLastBox.constant.set(10.0);
     }
-    MainQueue::shared().asyncAfter(0.5, [] { requestStoreReview(); });
+    // No rating request here: the user has not made anything yet. It comes once a movie is kept.
 }
 
 }  // namespace zanvio

@@ -11,9 +11,9 @@ namespace zanvio {
 class OnbordingFourVC : public OnboardingStepVC {
 public:
     OnbordingFourVC();
-    ui::Label lblYourComedyStyle;
-    ui::Label lblTheWild;
-    ui::Label lblWildDesc;
+    ZANVIO_OUTLET(ui::Label, lblYourComedyStyle);
+    ZANVIO_OUTLET(ui::Label, lblTheWild);
+    ZANVIO_OUTLET(ui::Label, lblWildDesc);
 
 protected:
     void viewDidLoad() override;
@@ -23,11 +23,11 @@ protected:
 class OnbordingSixVC : public OnboardingStepVC {
 public:
     OnbordingSixVC();
-    ui::Label lblToGoViral;
-    ui::Label lblGoViralDesc;
-    ui::Label lblViralOdds;
-    ui::Label lblPer;
-    ui::LayoutConstraint cnTopOf87Percent;
+    ZANVIO_OUTLET(ui::Label, lblToGoViral);
+    ZANVIO_OUTLET(ui::Label, lblGoViralDesc);
+    ZANVIO_OUTLET(ui::Label, lblViralOdds);
+    ZANVIO_OUTLET(ui::Label, lblPer);
+    ZANVIO_OUTLET(ui::LayoutConstraint, cnTopOf87Percent, 80.0);
     int currentValue = 0;
 
 protected:
@@ -43,17 +43,17 @@ private:
 class OnbordingEightVC : public OnboardingStepVC {
 public:
     OnbordingEightVC();
-    ui::Label lblMightMissLaugh;
-    ui::Label lblCreativityImpact;
-    ui::Label lblFunnyVideoImpact;
-    ui::Label lblMakeVideoFunnier;
-    ui::Label upTo70Per;
-    ui::Label lblMessage;
-    ui::View viewBars;
-    ui::LayoutConstraint cnBeforeHeight;
-    ui::LayoutConstraint cnAfterHeight;
-    ui::LayoutConstraint cnHeightOfCenterIcon;
-    ui::LayoutConstraint cnTopOfUpto;
+    ZANVIO_OUTLET(ui::Label, lblMightMissLaugh);
+    ZANVIO_OUTLET(ui::Label, lblCreativityImpact);
+    ZANVIO_OUTLET(ui::Label, lblFunnyVideoImpact);
+    ZANVIO_OUTLET(ui::Label, lblMakeVideoFunnier);
+    ZANVIO_OUTLET(ui::Label, upTo70Per);
+    ZANVIO_OUTLET(ui::Label, lblMessage);
+    ZANVIO_OUTLET(ui::View, viewBars);
+    ZANVIO_OUTLET(ui::LayoutConstraint, cnBeforeHeight);
+    ZANVIO_OUTLET(ui::LayoutConstraint, cnAfterHeight);
+    ZANVIO_OUTLET(ui::LayoutConstraint, cnHeightOfCenterIcon, 200.0);
+    ZANVIO_OUTLET(ui::LayoutConstraint, cnTopOfUpto, 30.0);
     std::string fullText;
 
 protected:
@@ -70,7 +70,7 @@ private:
 class OnbordingTenVC : public OnboardingStepVC {
 public:
     OnbordingTenVC();
-    ui::Label lblTitle;
+    ZANVIO_OUTLET(ui::Label, lblTitle);
     std::string fullText;
 
 protected:
@@ -85,13 +85,13 @@ private:
 class OnbordingElevenVC : public OnboardingStepVC {
 public:
     OnbordingElevenVC();
-    ui::Label lblLeaveRating;
-    ui::Label lblLeaveDesc;
-    ui::Label lblReachMorePeople;
-    ui::Label lblKeepImproving;
-    ui::Label lblStayMotivated;
-    ui::LayoutConstraint cnHeightOfCenterIcon;
-    ui::LayoutConstraint cnTopOfLastBox;
+    ZANVIO_OUTLET(ui::Label, lblLeaveRating);
+    ZANVIO_OUTLET(ui::Label, lblLeaveDesc);
+    ZANVIO_OUTLET(ui::Label, lblReachMorePeople);
+    ZANVIO_OUTLET(ui::Label, lblKeepImproving);
+    ZANVIO_OUTLET(ui::Label, lblStayMotivated);
+    ZANVIO_OUTLET(ui::LayoutConstraint, cnHeightOfCenterIcon, 240.0);
+    ZANVIO_OUTLET(ui::LayoutConstraint, cnTopOfLastBox, 20.0);
 
 protected:
     void viewDidLoad() override;

@@ -22,14 +22,9 @@ bool continuesAtOnce(int step) {
 
 }  // namespace
 
-OnboardingProgressVC::OnboardingProgressVC() : ParentViewController("OnboardingProgressVC"), bottomOfContinue(34.0) {
-    registerOutlet("viewContainer", viewContainer);
-    registerOutlet("btnBack", btnBack);
-    registerOutlet("viewContinue", viewContinue);
-    registerOutlet("btnContinue", btnContinue);
-    registerOutlet("viewProgressBarContainer", viewProgressBarContainer);
-    registerOutlet("widthOfProgressbar", widthOfProgressbar);
-    registerOutlet("bottomOfContinue", bottomOfContinue);
+OnboardingProgressVC::OnboardingProgressVC() : ParentViewController("OnboardingProgressVC") {
+    btnBack.setKeyEquivalent(ui::KeyEquivalent::escape);
+    btnContinue.setKeyEquivalent(ui::KeyEquivalent::enter);
     registerAction("btnContinueClicked", [this](const auto&) { btnContinueClicked(); });
     registerAction("btnBackClicked", [this](const auto&) { btnBackClicked(); });
 }

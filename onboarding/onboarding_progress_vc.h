@@ -15,13 +15,13 @@ public:
 
     OnboardingProgressVC();
 
-    ui::ContainerView viewContainer;
-    ui::Button btnBack;
-    ui::View viewContinue;
-    ui::Button btnContinue;
-    ui::View viewProgressBarContainer;
-    ui::LayoutConstraint widthOfProgressbar;
-    ui::LayoutConstraint bottomOfContinue;
+    ZANVIO_OUTLET(ui::ContainerView, viewContainer);
+    ZANVIO_OUTLET(ui::Button, btnBack);
+    ZANVIO_OUTLET(ui::View, viewContinue);
+    ZANVIO_OUTLET(ui::Button, btnContinue);
+    ZANVIO_OUTLET(ui::View, viewProgressBarContainer);
+    ZANVIO_OUTLET(ui::LayoutConstraint, widthOfProgressbar);
+    ZANVIO_OUTLET(ui::LayoutConstraint, bottomOfContinue, 34.0);
     // The step shown, from 1.
     int currentIndex = 1;
 

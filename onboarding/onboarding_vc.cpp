@@ -10,12 +10,8 @@
 
 namespace zanvio {
 
-OnboardingVC::OnboardingVC() : ParentViewController("OnboardingVC"), cnBottomOfDesc(40.0) {
-    registerOutlet("collOnboarding", collOnboarding);
-    registerOutlet("pageControl", pageControl);
-    registerOutlet("imgBackground", imgBackground);
-    registerOutlet("btnNext", btnNext);
-    registerOutlet("cnBottomOfDesc", cnBottomOfDesc);
+OnboardingVC::OnboardingVC() : ParentViewController("OnboardingVC") {
+    btnNext.setKeyEquivalent(ui::KeyEquivalent::enter);
     registerAction("btnNextClicked", [this](const auto&) { btnNextClicked(); });
     registerAction("scrollViewDidEndDecelerating",
                    [this](const ui::ActionEvent& event) { scrollViewDidEndDecelerating(std::atoi(event.argument.c_str())); });

@@ -31,11 +31,11 @@ class OnboardingVC : public ParentViewController, public ui::CollectionViewDataS
 public:
     OnboardingVC();
 
-    ui::CollectionView collOnboarding;
-    CustomPageControlView pageControl;
-    ui::ImageView imgBackground;
-    ui::Button btnNext;
-    ui::LayoutConstraint cnBottomOfDesc;
+    ZANVIO_OUTLET(ui::CollectionView, collOnboarding);
+    ZANVIO_OUTLET(CustomPageControlView, pageControl);
+    ZANVIO_OUTLET(ui::ImageView, imgBackground);
+    ZANVIO_OUTLET(ui::Button, btnNext);
+    ZANVIO_OUTLET(ui::LayoutConstraint, cnBottomOfDesc, 40.0);
     int currentIndex = 0;
     std::vector<OnboardingData> arrOnboardings;
 

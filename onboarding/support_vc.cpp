@@ -30,14 +30,8 @@ const char* consentLine(TrackingAuthorizationStatus status) {
 }  // namespace
 
 SupportVC::SupportVC()
-    : ParentViewController("SupportVC"), cnHeightOfMiddleIcon(240.0), cnTopOfSupport(80.0), cnBottomOfContinue(20.0) {
-    registerOutlet("lblSupportOurTeam", lblSupportOurTeam);
-    registerOutlet("lblDesc", lblDesc);
-    registerOutlet("lblThanksForSupport", lblThanksForSupport);
-    registerOutlet("cnHeightOfMiddleIcon", cnHeightOfMiddleIcon);
-    registerOutlet("cnTopOfSupport", cnTopOfSupport);
-    registerOutlet("cnBottomOfContinue", cnBottomOfContinue);
-    registerOutlet("btnContinue", btnContinue);
+    : ParentViewController("SupportVC") {
+    btnContinue.setKeyEquivalent(ui::KeyEquivalent::enter);
 }
 
 void SupportVC::viewDidLoad() {

@@ -9,13 +9,13 @@ class SupportVC : public ParentViewController {
 public:
     SupportVC();
 
-    ui::Label lblSupportOurTeam;
-    ui::Label lblDesc;
-    ui::Label lblThanksForSupport;
-    ui::LayoutConstraint cnHeightOfMiddleIcon;
-    ui::LayoutConstraint cnTopOfSupport;
-    ui::LayoutConstraint cnBottomOfContinue;
-    ui::Button btnContinue;
+    ZANVIO_OUTLET(ui::Label, lblSupportOurTeam);
+    ZANVIO_OUTLET(ui::Label, lblDesc);
+    ZANVIO_OUTLET(ui::Label, lblThanksForSupport);
+    ZANVIO_OUTLET(ui::LayoutConstraint, cnHeightOfMiddleIcon, 240.0);
+    ZANVIO_OUTLET(ui::LayoutConstraint, cnTopOfSupport, 80.0);
+    ZANVIO_OUTLET(ui::LayoutConstraint, cnBottomOfContinue, 20.0);
+    ZANVIO_OUTLET(ui::Button, btnContinue);
 
 protected:
     void viewDidLoad() override;

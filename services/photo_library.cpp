@@ -22,12 +22,13 @@ void completeOnMain(std::function<void(PhotoAuthorizationStatus)> completion, Ph
     }
 }
 
-void finishSave(PhotoLibrary::SaveCompletion completion, std::string error) {
+void finishSave(PhotoLibrary::SaveCompletion completion, std::string error, std::filesystem::path saved = {}) {
     if (completion) {
-        MainQueue::shared().async([completion = std::move(completion), error = std::move(error)]() mutable {
-            const bool ok = error.empty();
-            completion(ok, std::move(error));
-        });
+        MainQueue::shared().async(
+            [completion = std::move(completion), error = std::move(error), saved = std::move(saved)]() mutable {
+                const bool ok = error.empty();
+                completion(ok, std::move(error), std::move(saved));
+            });
     }
 }
 
@@ -116,8 +117,9 @@ void PhotoLibrary::saveVideo(const std::filesystem::path& file, SaveCompletion c
     copies_.clear();
     copies_.emplace_back([file, name, album = *album, completion = std::move(completion)]() mutable {
         std::string error;
+        std::filesystem::path saved;
         try {
-            copyFileUnderFreshName(file, album, name);
+            saved = copyFileUnderFreshName(file, album, name);
         } catch (const FileWriteError& failure) {
             // The reason reads as a sentence in the alert.
             error = failure.what();
@@ -129,7 +131,7 @@ void PhotoLibrary::saveVideo(const std::filesystem::path& file, SaveCompletion c
         } catch (const std::exception& failure) {
             error = std::string("The video could not be saved: ") + failure.what();
         }
-        finishSave(std::move(completion), std::move(error));
+        finishSave(std::move(completion), std::move(error), std::move(saved));
     });
 }
 

@@ -21,7 +21,8 @@ class PhotoLibrary {
 public:
     // Shows the question and calls the reply with the user's answer (at most once; see consent_reply.h).
     using Prompt = std::function<void(std::function<void(bool granted)>)>;
-    using SaveCompletion = std::function<void(bool ok, std::string error)>;
+    // The saved copy's place, when it was saved.
+    using SaveCompletion = std::function<void(bool ok, std::string error, std::filesystem::path saved)>;
 
     static PhotoLibrary& shared();
 

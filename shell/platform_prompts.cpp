@@ -8,6 +8,7 @@
 #include "services/permission_store.h"
 #include "services/photo_library.h"
 #include "services/tracking_permission.h"
+#include "shell/app_links.h"
 #include "shell/localization.h"
 #include "ui/alert_controller.h"
 #include "ui/application.h"
@@ -66,7 +67,9 @@ void installPlatformPrompts() {
     application.setReviewPrompter([](ui::Window&) {
         logLine("Rating prompt shown");
         show("KRatingPromptTitle", "KRatingPromptMessage",
-             {{localized("KRatingPromptButton"), ui::AlertActionStyle::normal, {}}});
+             {{localized("KRatingNotNow"), ui::AlertActionStyle::cancel, {}},
+              {localized("KRatingPromptButton"), ui::AlertActionStyle::normal,
+               [] { ui::Application::shared().openURL(AppLinks::shared().appStoreURL); }}});
     });
 }
 

@@ -16,6 +16,8 @@ inline constexpr const char* kVideoWatchCount = "videoWatchCount";
 inline constexpr const char* kIsSoundEnable = "isSoundEnable";
 // Distortions follow the tracked face instead of staying at their own places.
 inline constexpr const char* kIsFaceTrackingEnable = "isFaceTrackingEnable";
+// The version of the app the rating request was last shown for.
+inline constexpr const char* kRatingPromptVersion = "ratingPromptVersion";
 
 // The user-defaults store: Preferences/defaults.plist under the Zanvio home, read once and
 // rewritten whole, through a temporary file, on every change. Main queue only.

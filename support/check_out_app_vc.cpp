@@ -8,8 +8,10 @@ namespace zanvio {
 
 CheckOutAppVC::CheckOutAppVC() : ui::ViewController("CheckOutAppVC") {
     registerOutlet("btnDownloadNow", btnDownloadNow);
+    btnDownloadNow.setKeyEquivalent(ui::KeyEquivalent::enter);
     registerOutlet("lblCheckOut", lblCheckOut);
     registerOutlet("btnClose", btnClose);
+    btnClose.setKeyEquivalent(ui::KeyEquivalent::escape);
     registerOutlet("lblTakePhotos", lblTakePhotos);
     registerOutlet("lblPranklet", lblPranklet);
     registerAction("btnIconWithSender", [this](const auto&) { btnIconWithSender(); });

@@ -156,9 +156,7 @@ void GeneralVC::doCrashWithSender() {
 }
 
 void GeneralVC::btnBack() {
-    if (auto* navigation = navigationController()) {
-        navigation->popViewController(true);
-    }
+    goBack(true);
 }
 
 }  // namespace zanvio

@@ -32,7 +32,9 @@ HoldUpVC::HoldUpVC() : ParentViewController("HoldUpVC") {
     registerOutlet("lblGiveUsChanceTo", lblGiveUsChanceTo);
     registerOutlet("lblThankyou", lblThankyou);
     registerOutlet("btnEmailFeedback", btnEmailFeedback);
+    btnEmailFeedback.setKeyEquivalent(ui::KeyEquivalent::enter);
     registerOutlet("btnClose", btnClose);
+    btnClose.setKeyEquivalent(ui::KeyEquivalent::escape);
     registerAction("btnEmailWithSender", [this](const auto&) { btnEmailWithSender(); });
     registerAction("btnCloseWithSender", [this](const auto&) { btnCloseWithSender(); });
 }

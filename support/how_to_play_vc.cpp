@@ -9,6 +9,8 @@ namespace zanvio {
 
 HowToPlayVC::HowToPlayVC() : ParentViewController("HowToPlayVC"), cnBottomOfGotIt(34.0), cnTopOfGotIt(40.0) {
     registerOutlet("btnGotIt", btnGotIt);
+    btnGotIt.setKeyEquivalent(ui::KeyEquivalent::enter);
+    btnGotIt.setKeyEquivalent(ui::KeyEquivalent::escape);
     registerOutlet("lblStepOneTitle", lblStepOneTitle);
     registerOutlet("lblStepOneDesc", lblStepOneDesc);
     registerOutlet("lblStepTwoTitle", lblStepTwoTitle);

@@ -103,9 +103,7 @@ void ProfileVC::shareApp() {
 }
 
 void ProfileVC::btnBack() {
-    if (auto* navigation = navigationController()) {
-        navigation->popViewController(true);
-    }
+    goBack(true);
 }
 
 }  // namespace zanvio

@@ -168,6 +168,20 @@ struct Polygon {
     }
 };
 
+// A cog wheel with square-ish teeth: the settings sign wherever it is drawn.
+inline Polygon gear(Point centre, double outer, double root, int teeth) {
+    std::vector<Point> corners;
+    const double pitch = kTau / teeth;
+    for (int k = 0; k < teeth; ++k) {
+        const double a = k * pitch;
+        for (const auto& [angle, radius] : {std::pair{a - pitch * 0.29, root}, std::pair{a - pitch * 0.17, outer},
+                                            std::pair{a + pitch * 0.17, outer}, std::pair{a + pitch * 0.29, root}}) {
+            corners.push_back(centre + Point{std::cos(angle), std::sin(angle)} * radius);
+        }
+    }
+    return Polygon{corners};
+}
+
 // A line through several points with round ends and round joins.
 struct Polyline {
     std::vector<Point> points;

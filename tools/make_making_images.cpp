@@ -176,9 +176,8 @@ void writeCaptureControls(const fs::path& folder) {
                    Grown<Polygon>{Polygon{{{27.5, 10.5}, {32.5, 14.5}, {26, 16.5}}}, 0.4},
                    Grown<Polygon>{Polygon{{{16.5, 33.5}, {11.5, 29.5}, {18, 27.5}}}, 0.4}}});
     control("ic_flash", Grown<Polygon>{Polygon{{{24, 10}, {15, 24}, {21, 24}, {19, 34}, {29, 19}, {23, 19}}}, 0.5});
-    control("ic_capture_settings", Union{{Outline<Disc>{Disc{c, 8}, 1.5}, Disc{c, 2.6},
-                                          Capsule{{22, 10}, {22, 13}, 1.6}, Capsule{{22, 31}, {22, 34}, 1.6},
-                                          Capsule{{10, 22}, {13, 22}, 1.6}, Capsule{{31, 22}, {34, 22}, 1.6}}});
+    // The same cog as the home screen's settings button.
+    control("ic_capture_settings", Union{{Outline<Polygon>{gear(c, 10.5, 7.8, 8), 1.5}, Outline<Disc>{Disc{c, 3.3}, 1.5}}});
     control("ic_face_filter", Union{{Outline<Ellipse>{Ellipse{c, 10, 12}, 1.4}, Disc{{18, 19}, 1.5}, Disc{{26, 19}, 1.5},
                                      Ellipse{{22, 24.5}, 3.2, 4}, Arc{{22, 25}, 6, 0.5, kPi - 1.0, 1.2}}});
     control("ic_camera_effect", Union{{Outline<Disc>{Disc{{18, 18}, 6.5}, 1.3}, Outline<Disc>{Disc{{26, 18}, 6.5}, 1.3},

@@ -44,19 +44,6 @@ Polygon sparkle(Point centre, double radius, double waist = 0.3) {
     return Polygon{corners};
 }
 
-Polygon gear(Point centre, double outer, double root, int teeth) {
-    std::vector<Point> corners;
-    const double pitch = kTau / teeth;
-    for (int k = 0; k < teeth; ++k) {
-        const double a = k * pitch;
-        for (const auto& [angle, radius] : {std::pair{a - pitch * 0.29, root}, std::pair{a - pitch * 0.17, outer},
-                                            std::pair{a + pitch * 0.17, outer}, std::pair{a + pitch * 0.29, root}}) {
-            corners.push_back(centre + Point{std::cos(angle), std::sin(angle)} * radius);
-        }
-    }
-    return Polygon{corners};
-}
-
 struct LineIcon {
     const char* name;
     Union strokes;

@@ -11,15 +11,10 @@ ActivityViewController::ActivityViewController(std::vector<std::filesystem::path
                                                std::vector<std::filesystem::path> names)
     : ViewController("ActivityViewController"), items_(std::move(items)), names_(std::move(names)), savedText_(texts.saved) {
     names_.resize(items_.size());
-    registerOutlet("lblTitle", lblTitle);
-    registerOutlet("lblFileName", lblFileName);
-    registerOutlet("lblStatus", lblStatus);
-    registerOutlet("btnSaveCopy", btnSaveCopy);
-    registerOutlet("btnOpenWith", btnOpenWith);
-    registerOutlet("btnClose", btnClose);
+    btnClose.setKeyEquivalent(KeyEquivalent::escape);
     registerAction("btnSaveCopyWithFolder", [this](const ActionEvent& event) { saveCopyTo(event.argument); });
     registerAction("btnOpenWithWithSender", [this](const ActionEvent&) { openWith(); });
-    registerAction("btnCloseWithSender", [this](const ActionEvent&) { dismiss(true); });
+    registerAction("btnCloseWithSender", [this](const ActionEvent&) { close(); });
     lblTitle.text.set(texts.title);
     lblFileName.text.set(items_.empty() ? std::string{}
                                         : (names_.front().empty() ? items_.front() : names_.front()).filename().string());
@@ -40,6 +35,7 @@ void ActivityViewController::saveCopyTo(const std::string& folder) {
             const auto copy = copyFileUnderFreshName(items_[index], target, names_[index]);
             lblStatus.text.set(savedText_ + " " + copy.filename().string());
         }
+        completed_ = true;
     } catch (const std::exception& error) {
         lblStatus.text.set(error.what());
     }
@@ -50,7 +46,17 @@ void ActivityViewController::openWith() {
     for (const auto& item : items_) {
         Application::shared().openURL(fileURLText(item));
     }
+    completed_ = true;
+    close();
+}
+
+void ActivityViewController::close() {
+    // The sheet stays alive while it closes and its handler runs.
+    auto self = shared_from_this();
     dismiss(true);
+    if (completionWithItemsHandler) {
+        completionWithItemsHandler(completed_);
+    }
 }
 
 }  // namespace zanvio::ui

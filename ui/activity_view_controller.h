@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,19 +29,24 @@ public:
     const std::vector<std::filesystem::path>& activityItems() const { return items_; }
     // Kinds of sharing the caller does not want offered; there are none of them here to hide.
     std::vector<std::string> excludedActivityTypes;
+    // Runs as the sheet closes, told whether the user saved a copy or opened the file.
+    std::function<void(bool completed)> completionWithItemsHandler;
 
-    Label lblTitle;
-    Label lblFileName;
-    Label lblStatus;
-    Button btnSaveCopy;
-    Button btnOpenWith;
-    Button btnClose;
+    ZANVIO_OUTLET(Label, lblTitle);
+    ZANVIO_OUTLET(Label, lblFileName);
+    ZANVIO_OUTLET(Label, lblStatus);
+    ZANVIO_OUTLET(Button, btnSaveCopy);
+    ZANVIO_OUTLET(Button, btnOpenWith);
+    ZANVIO_OUTLET(Button, btnClose);
 
     // The folder the user chose; copies every item under a fresh name.
     void saveCopyTo(const std::string& folder);
     void openWith();
 
 private:
+    void close();
+
+    bool completed_ = false;
     std::vector<std::filesystem::path> items_;
     std::vector<std::filesystem::path> names_;
     std::string savedText_;

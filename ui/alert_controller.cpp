@@ -1,13 +1,11 @@
 #include "ui/alert_controller.h"
 
+#include <algorithm>
+
 namespace zanvio::ui {
 
 AlertController::AlertController(const std::string& alertTitle, const std::string& message)
     : ViewController("AlertController") {
-    registerOutlet("lblTitle", lblTitle);
-    registerOutlet("lblMessage", lblMessage);
-    registerOutlet("btnFirst", btnFirst);
-    registerOutlet("btnSecond", btnSecond);
     registerAction("btnActionWithSender", [this](const ActionEvent& event) { btnActionWithSender(event); });
     lblTitle.text.set(alertTitle);
     lblTitle.hidden.set(alertTitle.empty());
@@ -28,6 +26,27 @@ void AlertController::addAction(AlertAction action) {
         button.hidden.set(false);
     }
     actions_.push_back(std::move(action));
+    assignKeys();
+}
+
+void AlertController::assignKeys() {
+    // Enter takes the last button that does not cancel, Escape the cancelling one; a dialog
+    // without a cancelling button closes on Escape through its first button.
+    const size_t shown = std::min<size_t>(actions_.size(), 2);
+    size_t preferred = 0;
+    size_t cancelling = 0;
+    for (size_t index = 0; index < shown; ++index) {
+        if (actions_[index].style == AlertActionStyle::cancel) {
+            cancelling = index;
+        } else {
+            preferred = index;
+        }
+    }
+    for (size_t index = 0; index < shown; ++index) {
+        Button& button = index == 0 ? btnFirst : btnSecond;
+        button.setKeyEquivalent(KeyEquivalent::enter, index == preferred);
+        button.setKeyEquivalent(KeyEquivalent::escape, index == cancelling);
+    }
 }
 
 bool AlertController::tapAction(const std::string& actionTitle) {

@@ -22,10 +22,10 @@ class AlertController : public ViewController {
 public:
     AlertController(const std::string& alertTitle, const std::string& message);
 
-    Label lblTitle;
-    Label lblMessage;
-    Button btnFirst;
-    Button btnSecond;
+    ZANVIO_OUTLET(Label, lblTitle);
+    ZANVIO_OUTLET(Label, lblMessage);
+    ZANVIO_OUTLET(Button, btnFirst);
+    ZANVIO_OUTLET(Button, btnSecond);
 
     // The first two actions get buttons, in the order added.
     void addAction(AlertAction action);
@@ -36,6 +36,7 @@ public:
 
 private:
     void btnActionWithSender(const ActionEvent& event);
+    void assignKeys();
 
     std::vector<AlertAction> actions_;
 };

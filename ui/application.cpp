@@ -67,6 +67,11 @@ ViewController* Window::topMostViewController() const {
     }
 }
 
+bool Window::goBack() {
+    ViewController* top = topMostViewController();
+    return top && top->goBack(true);
+}
+
 bool Window::isShown(const ViewController& screen) const {
     ViewController* shown = root_.get();
     while (shown) {

@@ -51,6 +51,9 @@ public:
     std::vector<std::shared_ptr<ViewController>> screens() const;
     // Whether the user can see the screen: the root, each shown stack's top, what they present.
     bool isShown(const ViewController& screen) const;
+    // Takes the top screen away as a back gesture would: a pushed one is popped, a presented one
+    // dismissed; false when the top screen is the window's own root.
+    bool goBack();
 
 private:
     std::shared_ptr<ViewController> root_;

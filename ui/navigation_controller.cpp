@@ -23,7 +23,6 @@ NavigationBar::NavigationBar() : Outlet("NavigationBar") {
 
 NavigationController::NavigationController(std::shared_ptr<ViewController> root, std::string className)
     : ViewController(std::move(className)) {
-    registerOutlet("navigationBar", navigationBar);
     registerAction("leftBarButtonClicked", [this](const ActionEvent&) { tapLeftBarButton(); });
     if (root) {
         root->navigation_ = this;

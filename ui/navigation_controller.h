@@ -33,7 +33,7 @@ public:
     explicit NavigationController(std::shared_ptr<ViewController> root, std::string className = "NavigationController");
     ~NavigationController() override;
 
-    NavigationBar navigationBar;
+    ZANVIO_OUTLET(NavigationBar, navigationBar);
 
     const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return stack_; }
     std::shared_ptr<ViewController> topViewController() const;

@@ -40,6 +40,8 @@ public:
 
 protected:
     void registerOutlet(std::string name, Outlet& outlet) { outlets_.emplace_back(std::move(name), &outlet); }
+    template <class Kind>
+    friend class RegisteredOutlet;
     void registerAction(std::string name, std::function<void(const ActionEvent&)> action) {
         actions_.emplace_back(std::move(name), std::move(action));
     }
@@ -50,4 +52,18 @@ private:
     std::vector<std::pair<std::string, std::function<void(const ActionEvent&)>>> actions_;
 };
 
+// An outlet member that registers itself with its owner under its own name as it is made, so a
+// screen names each outlet once, where it declares it: ZANVIO_OUTLET(ui::Button, btnBack);
+template <class Kind>
+class RegisteredOutlet : public Kind {
+public:
+    template <class... Arguments>
+    RegisteredOutlet(OutletOwner& owner, std::string name, Arguments&&... arguments)
+        : Kind(std::forward<Arguments>(arguments)...) {
+        owner.registerOutlet(std::move(name), *this);
+    }
+};
+
 }  // namespace zanvio::ui
+
+#define ZANVIO_OUTLET(Kind, name, ...) ::zanvio::ui::RegisteredOutlet<Kind> name{*this, #name __VA_OPT__(, ) __VA_ARGS__}

@@ -125,6 +125,10 @@ public:
     Property<std::string> placeholder;
 };
 
+// The keys a button answers to without a pointer: Escape for a back or close button, Enter for
+// a screen's main button or an alert's preferred one, Space for the capture screen's record button.
+enum class KeyEquivalent : unsigned { escape = 1U, enter = 2U, space = 4U };
+
 class Button : public View {
 public:
     Button();
@@ -147,8 +151,14 @@ public:
     // A tap from the drawing side: true when a closure took it.
     bool handleButtonTouchEventWithSender();
 
+    void setKeyEquivalent(KeyEquivalent key, bool answers = true) {
+        keyEquivalents_ = answers ? keyEquivalents_ | static_cast<unsigned>(key) : keyEquivalents_ & ~static_cast<unsigned>(key);
+    }
+    bool answersKey(KeyEquivalent key) const { return (keyEquivalents_ & static_cast<unsigned>(key)) != 0; }
+
 private:
     std::function<void(Button&)> tapAction_;
+    unsigned keyEquivalents_ = 0;
 };
 
 class ImageView : public View {

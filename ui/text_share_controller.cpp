@@ -8,11 +8,7 @@ namespace zanvio::ui {
 TextShareController::TextShareController(std::string text, const TextShareTexts& texts)
     : ViewController("TextShareController"), text_(std::move(text)) {
     modalPresentationStyle = ModalPresentationStyle::overFullScreen;
-    registerOutlet("lblTitle", lblTitle);
-    registerOutlet("lblText", lblText);
-    registerOutlet("btnCopy", btnCopy);
-    registerOutlet("btnMail", btnMail);
-    registerOutlet("btnClose", btnClose);
+    btnClose.setKeyEquivalent(KeyEquivalent::escape);
     registerAction("copyText", [this](const auto&) { copyText(); });
     registerAction("mailText", [this](const auto&) { mailText(); });
     registerAction("close", [this](const auto&) { close(); });

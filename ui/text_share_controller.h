@@ -24,11 +24,11 @@ public:
     // Told whether the text went somewhere, once the sheet closes.
     std::function<void(bool completed)> completionWithItemsHandler;
 
-    Label lblTitle;
-    Label lblText;
-    Button btnCopy;
-    Button btnMail;
-    Button btnClose;
+    ZANVIO_OUTLET(Label, lblTitle);
+    ZANVIO_OUTLET(Label, lblText);
+    ZANVIO_OUTLET(Button, btnCopy);
+    ZANVIO_OUTLET(Button, btnMail);
+    ZANVIO_OUTLET(Button, btnClose);
 
     void copyText();
     void mailText();

@@ -7,8 +7,6 @@
 namespace zanvio::ui {
 
 ViewController::ViewController(std::string className) : OutletOwner(std::move(className)) {
-    registerOutlet("view", view);
-    registerOutlet("leftBarButtonItem", leftBarButtonItem);
     registerAction("leftBarButtonClickedWithSender",
                    [this](const ActionEvent&) { leftBarButtonClickedWithSender(leftBarButtonItem); });
 }
@@ -85,5 +83,19 @@ void ViewController::dismiss(bool animated, std::function<void()> completion) {
 }
 
 void ViewController::leftBarButtonClickedWithSender(BarButtonItem& /*sender*/) {}
+
+bool ViewController::goBack(bool animated) {
+    NavigationController* stack = navigationController();
+    if (stack && stack->viewControllers().size() > 1 && stack->viewControllers().front().get() != this) {
+        stack->popViewController(animated);
+        return true;
+    }
+    ViewController* sheet = stack ? static_cast<ViewController*>(stack) : this;
+    if (!sheet->presentingViewController()) {
+        return false;
+    }
+    sheet->dismiss(animated);
+    return true;
+}
 
 }  // namespace zanvio::ui

@@ -28,9 +28,9 @@ public:
     explicit ViewController(std::string className);
     ~ViewController() override;
 
-    View view;
+    ZANVIO_OUTLET(View, view);
     Property<std::string> title;
-    BarButtonItem leftBarButtonItem;
+    ZANVIO_OUTLET(BarButtonItem, leftBarButtonItem);
     ModalPresentationStyle modalPresentationStyle = ModalPresentationStyle::fullScreen;
 
     // Runs viewDidLoad the first time.
@@ -52,6 +52,9 @@ public:
     void present(std::shared_ptr<ViewController> screen, bool animated, std::function<void()> completion = {});
     // Dismisses what this screen presented, or this screen when it presents nothing.
     void dismiss(bool animated, std::function<void()> completion = {});
+    // Leaves the screen as a back button would: popped when a stack shows it over another screen,
+    // else the sheet it stands in (its stack, or itself) is dismissed. False when it is a root.
+    bool goBack(bool animated = true);
 
     // The navigation bar's left button was tapped.
     virtual void leftBarButtonClickedWithSender(BarButtonItem& sender);

@@ -6,14 +6,23 @@
 #include "effects/effect_filter_combo.h"
 #include "effects/effects_manager.h"
 #include "shell/app_delegate.h"
+#include "shell/extension_bundle.h"
 #include "shell/localization.h"
 
 namespace zanvio {
+
+namespace {
+
+// The app's orange.
+const Color kCurrentTileBorder = colorFromHex("FF7A1A");
+
+}  // namespace
 
 CaptureSelectionGrid::CaptureSelectionGrid(Handlers handlers) : handlers_(std::move(handlers)) {
     cameraFilterScrollView.pagingEnabled.set(true);
     cameraFilterScrollView.showsHorizontalScrollIndicator.set(false);
     btnCloseGrid.setTitleForAllStates(localized("KClose"));
+    btnCloseGrid.setKeyEquivalent(ui::KeyEquivalent::escape);
     pageIndicator.hidden.set(true);
 }
 
@@ -112,12 +121,20 @@ std::shared_ptr<CameraFilterView> CaptureSelectionGrid::makeTile(const Selection
     tile->backgroundColor.set(Color::clear());
     tile->setFrame(grid.slotFrame(slot));
     const auto index = static_cast<size_t>(entry);
+    bool current = false;
     if (isDistortionSelected) {
-        const auto& record = sharedList(&AppDelegate::arrDistortion)[index]->distortion;
-        tile->lblFilterName.text.set(localizedDistortionName(record ? record->name : std::string()));
+        const auto& choice = *sharedList(&AppDelegate::arrDistortion)[index];
+        tile->lblFilterName.text.set(localizedDistortionName(choice.distortion ? choice.distortion->name : std::string()));
+        current = choice.isSelected.value_or(false);
     } else {
-        const auto& record = sharedList(&AppDelegate::arrEffect)[index]->effect;
-        tile->lblFilterName.text.set(localizedFilterName(record ? record->name : std::string()));
+        const auto& choice = *sharedList(&AppDelegate::arrEffect)[index];
+        tile->lblFilterName.text.set(localizedFilterName(choice.effect ? choice.effect->name : std::string()));
+        current = choice.isSelected.value_or(false);
+    }
+    // The effect in use is framed, so the user sees where they are.
+    if (current) {
+        tile->borderColor.set(kCurrentTileBorder);
+        tile->borderWidth.set(3.0);
     }
     const auto& handler = isDistortionSelected ? handlers_.selectCameraFilter : handlers_.selectCameraEffect;
     tile->addTapGestureRecognizer(tile->cameraFilterView, [handler](ui::View& tapped) { handler(tapped.tag); });

@@ -10,6 +10,8 @@
 #include "shell/app_delegate.h"
 #include "shell/app_links.h"
 #include "shell/device.h"
+#include "shell/localization.h"
+#include "shell/routes.h"
 #include "shell/user_defaults.h"
 #include "ui/application.h"
 #include "ui/storyboard.h"
@@ -49,10 +51,12 @@ CaptureVC::CaptureVC() : MakingFlowScreen("CaptureVC") {
     registerOutlet("gpuPreviewView", gpuPreviewView);
     registerOutlet("collectionContainerView", collectionContainerView);
     registerOutlet("btnBack", btnBack);
+    btnBack.setKeyEquivalent(ui::KeyEquivalent::escape);
     registerOutlet("btnFlipCamera", btnFlipCamera);
     registerOutlet("btnFlash", btnFlash);
     registerOutlet("btnSettings", btnSettings);
     registerOutlet("btnCameraRecord", btnCameraRecord);
+    btnCameraRecord.setKeyEquivalent(ui::KeyEquivalent::space);
     registerOutlet("viewTimer", viewTimer);
     registerOutlet("lblTimer", lblTimer);
     registerOutlet("sideControlerContainerView", sideControlerContainerView);
@@ -63,6 +67,7 @@ CaptureVC::CaptureVC() : MakingFlowScreen("CaptureVC") {
     registerOutlet("visualProgressViewContainer", visualProgressViewContainer);
     registerOutlet("outerCircle", outerCircle);
     registerOutlet("innerCircle", innerCircle);
+    registerOutlet("lblMakingVideo", lblMakingVideo);
     grid_ = std::make_shared<CaptureSelectionGrid>(CaptureSelectionGrid::Handlers{
         [this](int index) { selectCameraFilterAction(index); }, [this](int index) { selectCameraEffectAction(index); },
         [this] { btnRedirectToPrankletWithSender(); }});
@@ -91,6 +96,7 @@ CaptureVC::CaptureVC() : MakingFlowScreen("CaptureVC") {
     outerCircle.image.set(ui::ImageRef::named("outerCircle"));
     innerCircle.image.set(ui::ImageRef::named("innerCircle"));
     visualProgressViewContainer.transitionDuration.set(0.3);
+    lblMakingVideo.text.set(localized("KMakingYourVideo"));
 }
 
 CaptureVC::~CaptureVC() {
@@ -135,7 +141,11 @@ void CaptureVC::bindMakingState() {
     bind(state_.timerVisible, [this](bool visible) { viewTimer.hidden.set(!visible); });
     bind(state_.backButtonHidden, [this](bool hidden) { btnBack.hidden.set(hidden); });
     bind(state_.flipButtonHidden, [this](bool hidden) { btnFlipCamera.hidden.set(hidden); });
-    bind(state_.flashButtonHidden, [this](bool hidden) { btnFlash.hidden.set(hidden); });
+    // A camera without a torch shows no torch button at all.
+    bind(state_.flashButtonHidden, [this](bool hidden) {
+        const auto& camera = pipeline_->gpuVideoCamera();
+        btnFlash.hidden.set(hidden || !camera || !camera->device().hasTorch());
+    });
     bind(state_.sideControlsEnabled, [this](bool enabled) {
         for (ui::View* control : std::initializer_list<ui::View*>{&btnFaceFilter, &btnCameraEffect, &btnAudio, &btnAdd,
                                                                  &sideControlerContainerView}) {
@@ -288,26 +298,14 @@ void CaptureVC::didSelectVoice(const std::shared_ptr<AudioEffectMaster>& voice) 
     pipeline_->setOverlaySoundPlaying(true);
 }
 
+// Over the capture screen, so closing the settings finds the camera where it was.
 void CaptureVC::btnSettingsAction() {
-    auto settings = ui::instantiateFromNib("ProfileVC");
-    if (!settings) {
-        logLine("Settings: the settings screen opens here");
-        return;
-    }
-    auto navigation = std::make_shared<ParentNavigationController>(std::move(settings));
-    navigation->modalPresentationStyle = ui::ModalPresentationStyle::pageSheet;
-    present(std::move(navigation), true);
+    Routes::shared().openSettings(*this, Routes::Placement::overScreen);
 }
 
 void CaptureVC::btnAddAction() {
-    auto promotion = ui::Storyboard("Main").instantiateViewController("CheckOutAppVC");
-    if (!promotion) {
-        logLine("Pranklet: the promotion page opens here");
-        return;
-    }
     pipeline_->setOverlaySoundPlaying(false);
-    promotion->modalPresentationStyle = ui::ModalPresentationStyle::pageSheet;
-    present(std::move(promotion), true);
+    Routes::shared().openPromotion(*this);
 }
 
 }  // namespace zanvio

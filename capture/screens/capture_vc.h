@@ -50,6 +50,8 @@ public:
     ui::View visualProgressViewContainer;
     ui::RotatingView outerCircle{"rotateOuter", 2.0 * 3.141592653589793, 1.7};
     ui::RotatingView innerCircle{"rotateInner", -2.0 * 3.141592653589793, 1.2};
+    // What the overlay says while the movie is made.
+    ui::Label lblMakingVideo;
 
     void btnBackAction();
     void flipCamera();

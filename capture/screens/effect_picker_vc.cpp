@@ -17,6 +17,7 @@ EffectPickerVC::EffectPickerVC(std::string className, const Layout& layout)
     registerOutlet(layout.titleLabel, lblTitle);
     registerOutlet(layout.grid, grid);
     registerOutlet("btnNext", btnNext);
+    btnNext.setKeyEquivalent(ui::KeyEquivalent::enter);
     registerOutlet("viewBlur", viewBlur);
     registerAction("btnNextAction", [this](const auto&) { btnNextAction(); });
     registerAction("btnBack", [this](const auto&) { btnBack(); });
@@ -74,9 +75,7 @@ void EffectPickerVC::pushNext(const std::string& identifier, const EffectSelecti
 }
 
 void EffectPickerVC::btnBack() {
-    if (auto* navigation = navigationController()) {
-        navigation->popViewController(true);
-    }
+    goBack(true);
 }
 
 }  // namespace zanvio

@@ -8,6 +8,7 @@
 #include "services/capture_permissions.h"
 #include "shell/device.h"
 #include "shell/localization.h"
+#include "shell/routes.h"
 #include "shell/user_defaults.h"
 #include "ui/application.h"
 #include "ui/navigation_controller.h"
@@ -16,16 +17,8 @@
 namespace zanvio {
 
 HomeVC::HomeVC() : ParentViewController("HomeVC") {
-    registerOutlet("collPhotos", collPhotos);
-    registerOutlet("viewMyLibrary", viewMyLibrary);
-    registerOutlet("viewNoVideos", viewNoVideos);
-    registerOutlet("viewCameraPermission", viewCameraPermission);
-    registerOutlet("lblCameraPermissionText", lblCameraPermissionText);
-    registerOutlet("btnOkay", btnOkay);
-    registerOutlet("lblMyLibrary", lblMyLibrary);
-    registerOutlet("lblNoVideosFound", lblNoVideosFound);
-    registerOutlet("lblHomeDesc", lblHomeDesc);
-    registerOutlet("btnCreateVideo", btnCreateVideo);
+    btnOkay.setKeyEquivalent(ui::KeyEquivalent::enter);
+    btnCreateVideo.setKeyEquivalent(ui::KeyEquivalent::enter);
     registerAction("btnCreateVideoWithSender", [this](const auto&) { btnCreateVideoWithSender(); });
     registerAction("btnOkayWithSender", [this](const auto&) { btnOkayWithSender(); });
     registerAction("btnSettingsWithSender", [this](const auto&) { btnSettingsWithSender(); });
@@ -191,12 +184,7 @@ void HomeVC::goToMakingFlow() {
         if (!screen.navigationController()) {
             return;
         }
-        auto picker = ui::Storyboard("Main").instantiateViewController("ChooseEffectVC");
-        if (!picker) {
-            logLine("Camera and microphone checked: the effect picker comes next");
-            return;
-        }
-        screen.navigationController()->pushViewController(std::move(picker), true);
+        Routes::shared().openMakingFlow(screen);
     });
 }
 
@@ -217,24 +205,11 @@ void HomeVC::openSettingsPage() {
 }
 
 void HomeVC::btnSettingsWithSender() {
-    auto settings = ui::instantiateFromNib("ProfileVC");
-    if (!settings) {
-        logLine("Settings: the settings screen opens here");
-        return;
-    }
-    if (auto* navigation = navigationController()) {
-        navigation->pushViewController(std::move(settings), true);
-    }
+    Routes::shared().openSettings(*this, Routes::Placement::onStack);
 }
 
 void HomeVC::btnPrankletWithSender() {
-    auto promotion = ui::Storyboard("Main").instantiateViewController("CheckOutAppVC");
-    if (!promotion) {
-        logLine("Pranklet: the promotion page opens here");
-        return;
-    }
-    promotion->modalPresentationStyle = ui::ModalPresentationStyle::pageSheet;
-    present(std::move(promotion), true);
+    Routes::shared().openPromotion(*this);
 }
 
 }  // namespace zanvio

@@ -29,16 +29,16 @@ public:
     std::vector<std::string> arrPhotoNamePrankletApp;
     int selectedIndex = -1;
 
-    ui::CollectionView collPhotos;
-    ui::View viewMyLibrary;
-    ui::View viewNoVideos;
-    ui::View viewCameraPermission;
-    ui::Label lblCameraPermissionText;
-    ui::Button btnOkay;
-    ui::Label lblMyLibrary;
-    ui::Label lblNoVideosFound;
-    ui::Label lblHomeDesc;
-    ui::Button btnCreateVideo;
+    ZANVIO_OUTLET(ui::CollectionView, collPhotos);
+    ZANVIO_OUTLET(ui::View, viewMyLibrary);
+    ZANVIO_OUTLET(ui::View, viewNoVideos);
+    ZANVIO_OUTLET(ui::View, viewCameraPermission);
+    ZANVIO_OUTLET(ui::Label, lblCameraPermissionText);
+    ZANVIO_OUTLET(ui::Button, btnOkay);
+    ZANVIO_OUTLET(ui::Label, lblMyLibrary);
+    ZANVIO_OUTLET(ui::Label, lblNoVideosFound);
+    ZANVIO_OUTLET(ui::Label, lblHomeDesc);
+    ZANVIO_OUTLET(ui::Button, btnCreateVideo);
 
     void btnCreateVideoWithSender();
     void btnOkayWithSender();

@@ -5,12 +5,15 @@
 #include "audio/audio_session.h"
 #include "base/log.h"
 #include "base/main_queue.h"
+#include "base/url_text.h"
 #include "library/video_library.h"
 #include "library/watermarked_copy.h"
 #include "services/photo_library.h"
 #include "shell/device.h"
 #include "shell/extension_bundle.h"
 #include "shell/localization.h"
+#include "shell/rating_prompt.h"
+#include "shell/routes.h"
 #include "shell/user_defaults.h"
 #include "ui/activity_view_controller.h"
 #include "ui/alert_controller.h"
@@ -60,36 +63,8 @@ PhotoVC::PhotoVC() : ParentViewController("PhotoVC") {
 }
 
 void PhotoVC::registerOutletsAndActions() {
-    registerOutlet("imgMain", imgMain);
-    registerOutlet("playerViewContainer", playerViewContainer);
-    registerOutlet("playerView", playerView);
-    registerOutlet("playerControlContainer", playerControlContainer);
-    registerOutlet("btnPlayAction", btnPlayAction);
-    registerOutlet("btnRelayAction", btnRelayAction);
-    registerOutlet("gradientImageView", gradientImageView);
-    registerOutlet("viewHeader", viewHeader);
-    registerOutlet("viewHeaderLine", viewHeaderLine);
-    registerOutlet("btnBackOrHome", btnBackOrHome);
-    registerOutlet("viewCreateAnother", viewCreateAnother);
-    registerOutlet("btnCreateAnother", btnCreateAnother);
-    registerOutlet("btnStartOver", btnStartOver);
-    registerOutlet("viewDelete", viewDelete);
-    registerOutlet("lblDeleteVideo", lblDeleteVideo);
-    registerOutlet("lblAreYouSure", lblAreYouSure);
-    registerOutlet("btnCancel", btnCancel);
-    registerOutlet("btnDelete", btnDelete);
-    registerOutlet("lblWaterMark", lblWaterMark);
-    registerOutlet("lblWaterMarkText", lblWaterMarkText);
-    registerOutlet("btnWaterMark", btnWaterMark);
-    registerOutlet("btnAllPhotos", btnAllPhotos);
-    registerOutlet("btnDone", btnDone);
-    registerOutlet("btnSaveToPhotos", btnSaveToPhotos);
-    registerOutlet("btnShare", btnShare);
-    registerOutlet("viewPreparingCopy", viewPreparingCopy);
-    registerOutlet("lblPreparingCopy", lblPreparingCopy);
-    registerOutlet("topOfVideo", topOfVideo);
-    registerOutlet("bottomOfWatermarkWithCreateAnother", bottomOfWatermarkWithCreateAnother);
-    registerOutlet("bottomOfWatermarkWithSuperView", bottomOfWatermarkWithSuperView);
+    btnBackOrHome.setKeyEquivalent(ui::KeyEquivalent::escape);
+    btnCancel.setKeyEquivalent(ui::KeyEquivalent::escape);
     registerAction("btnPlayerActionHandler", [this](const auto&) { btnPlayerActionHandler(); });
     registerAction("btnRePlayerActionHandler", [this](const auto&) { btnRePlayerActionHandler(); });
     registerAction("handleTapForPlayerControls", [this](const auto&) { handleTapForPlayerControls(); });
@@ -152,12 +127,6 @@ void PhotoVC::countView() {
     auto& defaults = UserDefaults::standard();
     const int64_t count = defaults.integerForKey(kVideoWatchCount) + 1;
     defaults.set(kVideoWatchCount, count);
-    if (count >= 1 && count <= 3) {
-        MainQueue::shared().asyncAfter(0.5, [] {
-            auto& application = ui::Application::shared();
-            application.requestReview(application.keyWindow());
-        });
-    }
 }
 
 void PhotoVC::setupPlayer() {
@@ -353,6 +322,11 @@ void PhotoVC::share(const std::filesystem::path& file) {
     auto sheet = std::make_shared<ui::ActivityViewController>(std::vector<std::filesystem::path>{file}, texts,
                                                               std::vector<std::filesystem::path>{outgoingName()});
     sheet->excludedActivityTypes = {"airDrop", "postToFacebook"};
+    sheet->completionWithItemsHandler = [](bool completed) {
+        if (completed) {
+            askForRatingAfterKeepingAMovie();
+        }
+    };
     present(std::move(sheet), true);
 }
 
@@ -374,11 +348,11 @@ void PhotoVC::saveToPhotoLibrary(const std::filesystem::path& file) {
             });
             return;
         }
-        PhotoLibrary::shared().saveVideo(file, [weak](bool ok, const std::string& error) {
-            MainQueue::shared().async(weak, [ok, error](PhotoVC& screen) {
+        PhotoLibrary::shared().saveVideo(file, [weak](bool ok, const std::string& error, const std::filesystem::path& saved) {
+            MainQueue::shared().async(weak, [ok, error, saved](PhotoVC& screen) {
                 if (ok) {
                     logLine("✅ Video saved to Photos successfully!");
-                    showAlert(screen, localized("KSaved"), localized("KVideoSaved"), localized("KOkay"));
+                    screen.tellSaved(saved);
                 } else {
                     logLine("❌ Error saving video: " + error);
                     showAlert(screen, localized("KError"), localized("KNotSaveVideo") + " " + error, localized("KOKAY"));
@@ -386,6 +360,18 @@ void PhotoVC::saveToPhotoLibrary(const std::filesystem::path& file) {
             });
         }, name);
     });
+}
+
+// Where the copy went, with a way to open its folder; the rating request waits until this is read.
+void PhotoVC::tellSaved(const std::filesystem::path& saved) {
+    auto alert = std::make_shared<ui::AlertController>(
+        localized("KSaved"), localized("KVideoSaved") + "\n" + saved.filename().string() + "\n" + saved.parent_path().string());
+    alert->addAction({localized("KOkay"), ui::AlertActionStyle::cancel, [] { askForRatingAfterKeepingAMovie(); }});
+    alert->addAction({localized("KShowInFolder"), ui::AlertActionStyle::normal, [folder = saved.parent_path()] {
+                          ui::Application::shared().openURL(fileURLText(folder));
+                          askForRatingAfterKeepingAMovie();
+                      }});
+    present(std::move(alert), true);
 }
 
 void PhotoVC::btnDeleteVideo() {
@@ -418,6 +404,10 @@ void PhotoVC::deleteVideo() {
     }
     if (auto listener = delegate.lock()) {
         listener->didDeleteVideo();
+    } else {
+        // Opened after a recording, the screen has no delegate; the home screen below still lists
+        // the movie until told.
+        NotificationCenter::defaultCenter().post(kHomePageDataUpdated, {{kNotificationSourceKey, "PhotoVC"}});
     }
     viewDelete.hidden.set(true);
     goBack();
@@ -449,16 +439,7 @@ void PhotoVC::btnCreateAnotherAction() {
 }
 
 void PhotoVC::btnStartOverAction() {
-    auto* navigation = navigationController();
-    if (!navigation) {
-        return;
-    }
-    for (const auto& screen : navigation->viewControllers()) {
-        if (screen->className() == "ChooseEffectVC") {
-            navigation->popToViewController(*screen, true);
-            return;
-        }
-    }
+    Routes::shared().restartMakingFlow(*this);
 }
 
 void PhotoVC::leftBarButtonClickedWithSender(ui::BarButtonItem& /*sender*/) {

@@ -31,38 +31,38 @@ public:
     // The forward end time given to the player: the length without the end card, whole seconds.
     std::optional<double> playbackEndTime;
 
-    ui::ImageView imgMain;
-    ui::View playerViewContainer;
-    ui::PlayerView playerView;
-    ui::View playerControlContainer;
-    ui::Button btnPlayAction;
-    ui::Button btnRelayAction;
-    ui::ImageView gradientImageView;
-    ui::View viewHeader;
-    ui::View viewHeaderLine;
-    ui::Button btnBackOrHome;
-    ui::View viewCreateAnother;
-    ui::Button btnCreateAnother;
-    ui::Button btnStartOver;
-    ui::View viewDelete;
-    ui::Label lblDeleteVideo;
-    ui::Label lblAreYouSure;
-    ui::Button btnCancel;
-    ui::Button btnDelete;
-    ui::Label lblWaterMark;
-    ui::Label lblWaterMarkText;
-    ui::Button btnWaterMark;
-    ui::Button btnAllPhotos;
-    ui::Button btnDone;
+    ZANVIO_OUTLET(ui::ImageView, imgMain);
+    ZANVIO_OUTLET(ui::View, playerViewContainer);
+    ZANVIO_OUTLET(ui::PlayerView, playerView);
+    ZANVIO_OUTLET(ui::View, playerControlContainer);
+    ZANVIO_OUTLET(ui::Button, btnPlayAction);
+    ZANVIO_OUTLET(ui::Button, btnRelayAction);
+    ZANVIO_OUTLET(ui::ImageView, gradientImageView);
+    ZANVIO_OUTLET(ui::View, viewHeader);
+    ZANVIO_OUTLET(ui::View, viewHeaderLine);
+    ZANVIO_OUTLET(ui::Button, btnBackOrHome);
+    ZANVIO_OUTLET(ui::View, viewCreateAnother);
+    ZANVIO_OUTLET(ui::Button, btnCreateAnother);
+    ZANVIO_OUTLET(ui::Button, btnStartOver);
+    ZANVIO_OUTLET(ui::View, viewDelete);
+    ZANVIO_OUTLET(ui::Label, lblDeleteVideo);
+    ZANVIO_OUTLET(ui::Label, lblAreYouSure);
+    ZANVIO_OUTLET(ui::Button, btnCancel);
+    ZANVIO_OUTLET(ui::Button, btnDelete);
+    ZANVIO_OUTLET(ui::Label, lblWaterMark);
+    ZANVIO_OUTLET(ui::Label, lblWaterMarkText);
+    ZANVIO_OUTLET(ui::Button, btnWaterMark);
+    ZANVIO_OUTLET(ui::Button, btnAllPhotos);
+    ZANVIO_OUTLET(ui::Button, btnDone);
     // The save and share buttons send btnDownloadActions with their tags.
-    ui::Button btnSaveToPhotos;
-    ui::Button btnShare;
+    ZANVIO_OUTLET(ui::Button, btnSaveToPhotos);
+    ZANVIO_OUTLET(ui::Button, btnShare);
     // Shown while the watermarked copy is made, which takes a few seconds.
-    ui::View viewPreparingCopy;
-    ui::Label lblPreparingCopy;
-    ui::LayoutConstraint topOfVideo{72.0};
-    ui::LayoutConstraint bottomOfWatermarkWithCreateAnother{0.0, false};
-    ui::LayoutConstraint bottomOfWatermarkWithSuperView{0.0, true};
+    ZANVIO_OUTLET(ui::View, viewPreparingCopy);
+    ZANVIO_OUTLET(ui::Label, lblPreparingCopy);
+    ZANVIO_OUTLET(ui::LayoutConstraint, topOfVideo, 72.0);
+    ZANVIO_OUTLET(ui::LayoutConstraint, bottomOfWatermarkWithCreateAnother, 0.0, false);
+    ZANVIO_OUTLET(ui::LayoutConstraint, bottomOfWatermarkWithSuperView, 0.0, true);
 
     // Actions; those named like an outlet carry "Action" after the name.
     void btnPlayerActionHandler();
@@ -100,6 +100,7 @@ private:
     std::filesystem::path outgoingName() const;
     void share(const std::filesystem::path& file);
     void saveToPhotoLibrary(const std::filesystem::path& file);
+    void tellSaved(const std::filesystem::path& saved);
     void confirmDeleteWithAlert();
     void deleteVideo();
     void goBack();

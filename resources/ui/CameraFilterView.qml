@@ -9,6 +9,15 @@ Rectangle {
     color: "#2C2C2E"
     radius: 10
     clip: true
+    // The effect in use wears a frame, drawn over the live picture.
+    Rectangle {
+        z: 2
+        anchors.fill: parent
+        radius: parent.radius
+        color: "transparent"
+        border.color: tile.o.view.borderColor
+        border.width: tile.o.view.borderWidth
+    }
 
     Item {
         anchors.fill: parent

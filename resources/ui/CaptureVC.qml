@@ -83,6 +83,8 @@ Rectangle {
 
     ZButton {
         vc: screen.vc; outlet: "btnCameraRecord"; action: "btnRecordActionHandle"
+        // Gone while the movie is made: there is nothing to press until it is done.
+        visible: !screen.o.btnCameraRecord.hidden && screen.o.visualProgressViewContainer.hidden
         color: "transparent"; iconSize: 80
         width: 88; height: 88
         anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 36 }
@@ -125,6 +127,13 @@ Rectangle {
             anchors.centerIn: parent
             RotatingView { ui: screen.o.outerCircle; anchors.fill: parent; sourceSize: Qt.size(186, 186) }
             RotatingView { ui: screen.o.innerCircle; width: 34; height: 34; anchors.centerIn: parent; sourceSize: Qt.size(102, 102) }
+        }
+        ZLabel {
+            vc: screen.vc; outlet: "lblMakingVideo"
+            fontName: "GeneralSans-Semibold"; pointSize: 17; color: "#1C1C1E"
+            width: parent.width - 48
+            horizontalAlignment: Text.AlignHCenter
+            anchors { horizontalCenter: parent.horizontalCenter; top: parent.verticalCenter; topMargin: 52 }
         }
     }
 }

@@ -20,14 +20,14 @@ Rectangle {
             width: 120; height: 120; radius: 28; color: "#FF7A1A"
             anchors.horizontalCenter: parent.horizontalCenter
             Text { anchors.centerIn: parent; text: "📸"; font.pixelSize: 64 }
-            MouseArea { anchors.fill: parent; onClicked: screen.vc.send("btnIconWithSender") }
+            ZTapArea { vc: screen.vc; action: "btnIconWithSender"; anchors.fill: parent }
         }
         ZLabel { vc: screen.vc; outlet: "lblPranklet"; width: parent.width; fontName: "GeneralSans-Bold"; pointSize: 30; color: "#1C1C1E"; horizontalAlignment: Text.AlignHCenter }
         ZLabel { vc: screen.vc; outlet: "lblTakePhotos"; width: parent.width; pointSize: 16; color: "#3A3A3C"; horizontalAlignment: Text.AlignHCenter }
         Text {
             text: "⌄"; font.pixelSize: 36; color: "#FF7A1A"
             anchors.horizontalCenter: parent.horizontalCenter
-            MouseArea { anchors.fill: parent; anchors.margins: -12; onClicked: screen.vc.send("btnDownArrowWithSender") }
+            ZTapArea { vc: screen.vc; action: "btnDownArrowWithSender"; anchors.fill: parent; anchors.margins: -12 }
         }
         ZButton {
             vc: screen.vc; outlet: "btnDownloadNow"; action: "btnDownArrowWithSender"

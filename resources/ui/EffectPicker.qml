@@ -18,7 +18,7 @@ Rectangle {
         width: 44; height: 44; fillMode: Image.Pad
         sourceSize: Qt.size(24, 24)
         anchors { left: parent.left; leftMargin: 8; top: parent.top; topMargin: 48 }
-        MouseArea { anchors.fill: parent; onClicked: screen.vc.send("btnBack") }
+        ZTapArea { vc: screen.vc; action: "btnBack"; anchors.fill: parent }
     }
     ZLabel {
         vc: screen.vc; outlet: screen.titleOutlet
@@ -34,6 +34,13 @@ Rectangle {
     GridView {
         id: grid
         readonly property var ui: screen.vc.outlets[screen.gridOutlet]
+        readonly property var vc: screen.vc
+        readonly property string outlet: screen.gridOutlet
+        // Tab reaches the grid; the arrows move among its tiles and Enter or Space picks one.
+        activeFocusOnTab: true; keyNavigationEnabled: true; highlightFollowsCurrentItem: true
+        highlight: SelectionRing { view: grid }
+        Keys.onReturnPressed: screen.vc.select(screen.gridOutlet, currentIndex)
+        Keys.onSpacePressed: screen.vc.select(screen.gridOutlet, currentIndex)
         anchors { left: parent.left; right: parent.right; top: back.bottom; topMargin: 8; bottom: parent.bottom }
         // The cell's own right gap is the right inset.
         leftMargin: 16

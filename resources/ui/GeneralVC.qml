@@ -14,10 +14,10 @@ Rectangle {
         width: 44; height: 44
         anchors { left: parent.left; leftMargin: 8; top: parent.top; topMargin: 44 }
         Image { anchors.centerIn: parent; source: "../images/ic_back.png"; width: 24; height: 24 }
-        MouseArea {
+        ZTapArea {
+            vc: screen.vc; action: "btnBack"
             anchors.fill: parent
             pressAndHoldInterval: 2000
-            onClicked: screen.vc.send("btnBack")
             onPressAndHold: screen.vc.send("doCrashWithSender", "btnGeneral")
         }
     }

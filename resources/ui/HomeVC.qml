@@ -35,7 +35,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             scale: promoPress.pressed ? 0.95 : 1.0
             Behavior on scale { NumberAnimation { duration: 90 } }
-            MouseArea { id: promoPress; anchors.fill: parent; onClicked: screen.vc.send("btnPrankletWithSender") }
+            ZTapArea { id: promoPress; vc: screen.vc; action: "btnPrankletWithSender"; anchors.fill: parent }
         }
         Image {
             source: "../images/ic_settings.png"
@@ -43,7 +43,7 @@ Rectangle {
             sourceSize: Qt.size(24, 24)
             scale: settingsPress.pressed ? 0.9 : 1.0
             Behavior on scale { NumberAnimation { duration: 90 } }
-            MouseArea { id: settingsPress; anchors.fill: parent; onClicked: screen.vc.send("btnSettingsWithSender") }
+            ZTapArea { id: settingsPress; vc: screen.vc; action: "btnSettingsWithSender"; anchors.fill: parent }
         }
     }
 
@@ -63,6 +63,14 @@ Rectangle {
             GridView {
                 id: grid
                 readonly property var ui: screen.vc.outlets.collPhotos
+                readonly property var vc: screen.vc
+                readonly property string outlet: "collPhotos"
+                // Tab reaches the library; the arrows move in it and Enter or Space picks what they reached.
+                activeFocusOnTab: true; keyNavigationEnabled: true; highlightFollowsCurrentItem: true
+                highlight: SelectionRing { view: grid }
+                Keys.onReturnPressed: screen.vc.select("collPhotos", currentIndex)
+                Keys.onSpacePressed: screen.vc.select("collPhotos", currentIndex)
+
                 // One spacing wider than the row, so the last column's cell ends on its edge.
                 anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
                 width: parent.width + ui.interitemSpacing

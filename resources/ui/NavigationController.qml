@@ -19,7 +19,7 @@ Item {
         color: stack.bar.tintColor
         font: stack.vc.font("SFProRounded-Semibold", 18)
         anchors { left: parent.left; leftMargin: 16; top: parent.top; topMargin: 24 }
-        MouseArea { anchors.fill: parent; anchors.margins: -10; onClicked: stack.vc.send("leftBarButtonClicked") }
+        ZTapArea { vc: stack.vc; action: "leftBarButtonClicked"; anchors.fill: parent; anchors.margins: -10 }
     }
     Text {
         text: stack.bar.title

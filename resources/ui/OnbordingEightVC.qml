@@ -15,6 +15,7 @@ MessageStep {
             Repeater {
                 model: [{ c: "cnBeforeHeight", color: "#E3DFD6" }, { c: "cnAfterHeight", color: "#FF7A1A" }]
                 delegate: Item {
+                    id: bar
                     required property var modelData
                     readonly property var constraint: step.o[modelData.c]
                     width: 70; height: bars.height
@@ -22,8 +23,8 @@ MessageStep {
                         anchors.bottom: parent.bottom
                         width: parent.width; radius: 10
                         color: modelData.color
-                        height: parent.constraint.constant
-                        Behavior on height { NumberAnimation { duration: parent.parent.constraint.transitionDuration * 1000 } }
+                        height: bar.constraint.constant
+                        Behavior on height { NumberAnimation { duration: bar.constraint.transitionDuration * 1000 } }
                     }
                 }
             }

@@ -16,6 +16,8 @@ Rectangle {
         vc: screen.vc; outlet: "viewHeader"
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: 64
+        // After a recording the video reaches up under the header: its home button stays on top.
+        z: 1
         Row {
             anchors { left: parent.left; leftMargin: 8; bottom: parent.bottom; bottomMargin: 6 }
             ZButton { vc: screen.vc; outlet: "btnBackOrHome"; action: "btnBack"; color: "transparent"; width: 44 }
@@ -23,10 +25,6 @@ Rectangle {
                 vc: screen.vc; outlet: "btnAllPhotos"; action: "btnBack"; color: "transparent"
                 fontName: "GeneralSans-Bold"; pointSize: 17
             }
-        }
-        ZButton {
-            vc: screen.vc; outlet: "btnDone"; action: "btnBack"; color: "transparent"; width: 44
-            anchors { right: parent.right; rightMargin: 8; bottom: parent.bottom; bottomMargin: 6 }
         }
         ZView {
             vc: screen.vc; outlet: "viewHeaderLine"
@@ -143,18 +141,10 @@ Rectangle {
                 fontName: "GeneralSans-Semibold"; pointSize: 16; color: "#1C1C1E"
                 anchors { left: parent.left; leftMargin: 48; verticalCenter: parent.verticalCenter }
             }
-            Rectangle {
-                id: toggle
-                readonly property bool on: screen.o.btnWaterMark.selected
-                width: 52; height: 30; radius: 15
-                color: on ? "#FF7A1A" : "#D8D4CB"
+            SwitchTrack {
+                on: screen.o.btnWaterMark.selected
                 anchors { right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
-                Rectangle {
-                    width: 26; height: 26; radius: 13; color: "white"
-                    y: 2; x: toggle.on ? 24 : 2
-                    Behavior on x { NumberAnimation { duration: 120 } }
-                }
-                MouseArea { anchors.fill: parent; onClicked: screen.vc.send("btnWaterMark", "btnWaterMark") }
+                ZTapArea { vc: screen.vc; action: "btnWaterMark"; sender: "btnWaterMark"; anchors.fill: parent }
             }
         }
 
@@ -174,7 +164,7 @@ Rectangle {
                 scale: deletePress.pressed ? 0.95 : 1.0
                 Behavior on scale { NumberAnimation { duration: 90 } }
                 Image { source: "../images/ic_delete.png"; width: 24; height: 24; anchors.centerIn: parent }
-                MouseArea { id: deletePress; anchors.fill: parent; onClicked: screen.vc.send("btnDeleteVideo") }
+                ZTapArea { id: deletePress; vc: screen.vc; action: "btnDeleteVideo"; anchors.fill: parent }
             }
         }
 

@@ -13,7 +13,7 @@ Rectangle {
         width: 44; height: 44
         anchors { left: parent.left; leftMargin: 8; top: parent.top; topMargin: 44 }
         Image { anchors.centerIn: parent; source: "../images/ic_back.png"; width: 24; height: 24 }
-        MouseArea { anchors.fill: parent; onClicked: screen.vc.send("btnBack") }
+        ZTapArea { vc: screen.vc; action: "btnBack"; anchors.fill: parent }
     }
     ZLabel {
         id: header

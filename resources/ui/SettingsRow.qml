@@ -35,9 +35,18 @@ Item {
         anchors { right: parent.right; rightMargin: 16 }
         Text { visible: row.chevron; text: "›"; font.pixelSize: 26; color: "#8E8E93"; anchors.verticalCenter: parent.verticalCenter }
     }
+    activeFocusOnTab: visible && row.action !== ""
+    Keys.onReturnPressed: activate()
+    Keys.onEnterPressed: activate()
+    Keys.onSpacePressed: activate()
+    function activate() {
+        if (row.action !== "")
+            row.vc.send(row.action, row.button)
+    }
+    FocusRing { target: row }
     MouseArea {
         anchors.fill: parent
         enabled: row.action !== ""
-        onClicked: row.vc.send(row.action, row.button)
+        onClicked: row.activate()
     }
 }

@@ -31,6 +31,13 @@ Rectangle {
     ListView {
         id: list
         readonly property var ui: screen.o.voiceTblView
+        readonly property var vc: screen.vc
+        readonly property string outlet: "voiceTblView"
+        // Tab reaches the voices; the arrows move among them and Enter or Space picks one.
+        activeFocusOnTab: true; keyNavigationEnabled: true; highlightFollowsCurrentItem: true
+        highlight: SelectionRing { view: list }
+        Keys.onReturnPressed: screen.vc.select("voiceTblView", currentIndex)
+        Keys.onSpacePressed: screen.vc.select("voiceTblView", currentIndex)
         anchors { left: parent.left; right: parent.right; top: back.bottom; topMargin: 8; bottom: next.top; bottomMargin: 12
                   leftMargin: 16; rightMargin: 16 }
         topMargin: 20
@@ -100,7 +107,7 @@ Rectangle {
             width: 32; height: 32; fillMode: Image.Pad
             sourceSize: Qt.size(20, 20)
             anchors { right: parent.right; top: parent.top; margins: 8 }
-            MouseArea { anchors.fill: parent; onClicked: screen.vc.send("btnMicrophoneClose") }
+            ZTapArea { vc: screen.vc; action: "btnMicrophoneClose"; anchors.fill: parent }
         }
     }
 }

@@ -24,6 +24,11 @@ Rectangle {
     border.width: ui.borderWidth
     // A pressed button gives way a little, as a finger expects.
     scale: press.pressed ? 0.95 : 1.0
+    // Tab reaches every button a click could; Enter or Space presses the focused one.
+    activeFocusOnTab: visible && press.enabled
+    Keys.onReturnPressed: activate()
+    Keys.onEnterPressed: activate()
+    Keys.onSpacePressed: activate()
     Behavior on scale { NumberAnimation { duration: 90 } }
     implicitWidth: content.implicitWidth + 24
     implicitHeight: Math.max(44, content.implicitHeight + 16)
@@ -55,13 +60,20 @@ Rectangle {
         }
     }
 
+    // What a click does; keys call it too.
+    function activate() {
+        if (!press.enabled)
+            return
+        if (!button.vc.tap(button.outlet) && button.action !== "")
+            button.vc.send(button.action, button.outlet)
+    }
+
+    FocusRing { target: button }
+
     MouseArea {
         id: press
         anchors.fill: parent
         enabled: button.ui.enabled && button.ui.userInteractionEnabled
-        onClicked: {
-            if (!button.vc.tap(button.outlet) && button.action !== "")
-                button.vc.send(button.action, button.outlet)
-        }
+        onClicked: button.activate()
     }
 }

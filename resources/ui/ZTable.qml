@@ -8,6 +8,11 @@ ListView {
     required property string outlet
     readonly property var ui: vc.outlets[outlet]
 
+    // Tab reaches the table; the arrows move in it and Enter or Space picks what they reached.
+    activeFocusOnTab: true; keyNavigationEnabled: true; highlightFollowsCurrentItem: true
+    highlight: SelectionRing { view: table }
+    Keys.onReturnPressed: table.vc.select(table.outlet, currentIndex)
+    Keys.onSpacePressed: table.vc.select(table.outlet, currentIndex)
     clip: true
     visible: !ui.hidden
     topMargin: ui.contentInsetTop

@@ -3,17 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "media/picture_file.h"
+#include "tests/support/app_session.h"
 #include "tests/support/movie_fixture.h"
-#include "tests/support/run_program.h"
-#include "tests/support/temporary_folder.h"
 
 namespace zanvio {
 namespace {
@@ -42,53 +38,21 @@ Tally tallyBands(const RgbaImage& shot, int left, int top, int right, int bottom
     return tally;
 }
 
-// A user who finished the introduction earlier: the app opens on the home screen.
-void markSetUp(const std::filesystem::path& home) {
-    std::filesystem::create_directories(home / "Preferences");
-    std::ofstream(home / "Preferences" / "defaults.plist")
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-           "<key>isAllSetup</key><true/></dict></plist>\n";
-}
-
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name) { setenv(name, value.c_str(), 1); }
-    ~ScopedVariable() { unsetenv(name_); }
-
-private:
-    const char* name_;
-};
-
 // Runs the real application on a virtual display with its own home folder and a script.
 class AppWindow : public ::testing::Test {
 protected:
-    testing::ProgramResult runApp(const std::string& script, std::vector<std::string> options = {}) {
-        ScopedVariable zanvioHome("ZANVIO_HOME", home_.path().string());
-        ScopedVariable videos("ZANVIO_VIDEOS_DIR", (home_.path() / "videos").string());
-        ScopedVariable data("XDG_DATA_HOME", (home_.path() / "data").string());
-        ScopedVariable config("XDG_CONFIG_HOME", (home_.path() / "config").string());
-        ScopedVariable runtime("XDG_RUNTIME_DIR", home_.path().string());
-        // Qt's own libraries keep some memory to the end; the sanitizer builds should not count it.
-        ScopedVariable sanitizer("ASAN_OPTIONS", "detect_leaks=0");
-        std::vector<std::string> arguments{"-a", "-s", "-screen 0 800x1000x24", testing::applicationProgram()};
-        arguments.insert(arguments.end(), options.begin(), options.end());
-        arguments.insert(arguments.end(), {"--automate", script});
-        return testing::runProgram("/usr/bin/xvfb-run", arguments);
-    }
-
-    testing::TemporaryFolder home_;
+    testing::AppSession app_;
 };
 
 TEST_F(AppWindow, GridTileAndPlaybackShowTheLibraryMovie) {
-    const auto& home = home_;
-    std::filesystem::create_directories(home.path() / "Documents");
-    testing::writeNumberedMovie(home.path() / "Documents" / "1700000000_Zanvio.mp4", 150, 30, {360, 640});
-    markSetUp(home.path());
-    const auto homeShot = home.path() / "home.png";
-    const auto playbackShot = home.path() / "playback.png";
+    std::filesystem::create_directories(app_.home() / "Documents");
+    testing::writeNumberedMovie(app_.home() / "Documents" / "1700000000_Zanvio.mp4", 150, 30, {360, 640});
+    app_.markSetUp();
+    const auto homeShot = app_.home() / "home.png";
+    const auto playbackShot = app_.home() / "playback.png";
 
-    const auto result = runApp("wait 2; shot " + homeShot.string() + "; select HomeVC collPhotos 0; wait 2; shot " +
-                               playbackShot.string() + "; quit");
+    const auto result = app_.run("wait 2; shot " + homeShot.string() + "; click HomeVC collPhotos 0; wait 2; shot " +
+                                 playbackShot.string() + "; quit");
     ASSERT_EQ(result.status, 0) << result.err;
 
     // The first tile of the grid, 16 points in and 120 down, about 112 x 137, fills with the
@@ -109,71 +73,74 @@ TEST_F(AppWindow, GridTileAndPlaybackShowTheLibraryMovie) {
     EXPECT_GT(videoBottom.red, videoBottom.pixels / 2);
 }
 
-TEST_F(AppWindow, FirstLaunchWalksThroughTheIntroductionToTheHomeScreen) {
-    std::string script = "wait 2; expect FirstVC; send FirstVC btnLetsStartClicked; wait 0.5; expect OnboardingVC";
+// A new user clicks through the whole introduction with the mouse alone, and ends on the home screen.
+TEST_F(AppWindow, FirstLaunchIsClickedThroughTheIntroductionToTheHomeScreen) {
+    std::string script = "wait 2; expect FirstVC; click FirstVC btnLetsStart; expect OnboardingVC 3";
     for (int page = 0; page < 5; ++page) {
-        script += "; send OnboardingVC btnNextClicked; wait 0.5";
+        script += "; wait 0.6; click OnboardingVC btnNext";
     }
-    script += "; expect OnboardingProgressVC";
-    // What each step waits for: a choice, a count, fading rows, typing or the rating prompt.
-    const char* steps[] = {"select OnbordingFirstVC tblList 0", "select OnbordingSecondVC tblList 1",
-                           "select OnbordingThirdVC tblList 2", "expect OnbordingFourVC",
-                           "select OnbordingFiveVC tblList 3",  "wait 3.5",
-                           "wait 2.5",                          "wait 4",
-                           "select OnbordingNineVC tblList 1",  "wait 3",
-                           "wait 1; answer allow"};
+    script += "; expect OnboardingProgressVC 3";
+    // What each step waits for: a choice, a count, fading rows or typing.
+    const char* steps[] = {"click OnbordingFirstVC tblList 0", "click OnbordingSecondVC tblList 1",
+                           "click OnbordingThirdVC tblList 2", "expect OnbordingFourVC",
+                           "click OnbordingFiveVC tblList 3",  "wait 3.5",
+                           "wait 2.5",                         "wait 4",
+                           "click OnbordingNineVC tblList 1",  "wait 3",
+                           "wait 0.5"};
     for (const char* step : steps) {
-        script += std::string("; ") + step + "; wait 0.6; send OnboardingProgressVC btnContinueClicked; wait 0.6";
+        script += std::string("; ") + step + "; wait 0.6; click OnboardingProgressVC btnContinue; wait 0.6";
     }
-    script += "; expect SupportVC; send SupportVC btnContinue; wait 0.5; answer deny; wait 1.5; expect HomeVC; quit";
+    script += "; expect SupportVC 3; click SupportVC btnContinue; click AlertController btnFirst; expect HomeVC 5; quit";
 
-    const auto result = runApp(script);
+    const auto result = app_.run(script);
     ASSERT_EQ(result.status, 0) << result.err;
-    std::ifstream defaults(home_.path() / "Preferences" / "defaults.plist");
-    const std::string stored((std::istreambuf_iterator<char>(defaults)), std::istreambuf_iterator<char>());
-    EXPECT_NE(stored.find("isAllSetup"), std::string::npos);
+    EXPECT_NE(app_.storedDefaults().find("isAllSetup"), std::string::npos);
 }
 
+// The same introduction with the keyboard alone, in both languages: Enter presses each screen's
+// main button, Tab and the arrows pick answers, Escape takes back a question.
+class KeyedIntroduction : public AppWindow, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(KeyedIntroduction, ReachesTheQuestionsAndStepsBack) {
+    app_.setLanguage(GetParam());
+    std::string script = "wait 2; expect FirstVC; key Return; expect OnboardingVC 3";
+    for (int page = 0; page < 5; ++page) {
+        script += "; wait 0.6; key Return";
+    }
+    script += "; expect OnboardingProgressVC 3; wait 0.6; key Tab; key Down; key Space; wait 0.6; key Escape; "
+              "expect OnboardingVC 3; quit";
+    const auto result = app_.run(script);
+    ASSERT_EQ(result.status, 0) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(App, KeyedIntroduction, ::testing::Values("en", "de"));
+
 TEST_F(AppWindow, QuickActionShowsTheFeedbackScreenAndSettingsReachTheirPages) {
-    markSetUp(home_.path());
-    const auto result = runApp(
-        "wait 2; expect HoldUpVC; "
-        "send HoldUpVC btnCloseWithSender; wait 0.5; "
-        "send HomeVC btnSettingsWithSender; wait 0.5; expect ProfileVC; "
-        "send ProfileVC btnProfileOptionsClickedWithSender btnGeneral; wait 0.5; expect GeneralVC; "
-        "send GeneralVC btnSwitchValueChangeWithSender; "
-        "send GeneralVC btnGeneralOptionsClickedWithSender btnPrivacyPolicy; wait 1; expect CMSVC; quit",
+    app_.markSetUp();
+    const auto result = app_.run(
+        "wait 2; expect HoldUpVC; click HoldUpVC btnClose; "
+        "click HomeVC btnSettingsWithSender; expect ProfileVC 3; "
+        "click ProfileVC btnGeneral; expect GeneralVC 3; "
+        "click GeneralVC mySwitch; "
+        "click GeneralVC btnPrivacyPolicy; expect CMSVC 3; quit",
         {"--shortcut", "delete_app"});
     ASSERT_EQ(result.status, 0) << result.err;
-    std::ifstream defaults(home_.path() / "Preferences" / "defaults.plist");
-    const std::string stored((std::istreambuf_iterator<char>(defaults)), std::istreambuf_iterator<char>());
-    EXPECT_NE(stored.find("isSoundEnable"), std::string::npos);
+    EXPECT_NE(app_.storedDefaults().find("isSoundEnable"), std::string::npos);
 }
 
 // The whole making flow as a person would go through it, on the demo camera: home, the two pickers,
-// the voice picker, a three-second recording, and the playback screen on the finished movie.
-TEST(AppMakingFlow, MakesAMovieFromTheHomeScreenThroughThePickers) {
-    testing::TemporaryFolder home;
-    markSetUp(home.path());
-    ScopedVariable zanvioHome("ZANVIO_HOME", home.path().string());
-    ScopedVariable videos("ZANVIO_VIDEOS_DIR", (home.path() / "videos").string());
-    ScopedVariable data("XDG_DATA_HOME", (home.path() / "data").string());
-    ScopedVariable runtime("XDG_RUNTIME_DIR", home.path().string());
-    ScopedVariable sanitizer("ASAN_OPTIONS", "detect_leaks=0");
-    const std::string script =
-        "wait 2; send HomeVC btnCreateVideoWithSender; send HomeVC btnOkayWithSender; wait 1; answer allow; wait 1; "
-        "answer allow; expect ChooseEffectVC 5; select ChooseEffectVC effectsCollView 1; "
-        "send ChooseEffectVC btnNextAction; expect ChooseFilterVC 5; send ChooseFilterVC btnNextAction; "
-        "expect VoiceVC 5; select VoiceVC voiceTblView 2; send VoiceVC btnNextAction; expect CaptureVC 5; wait 2; "
-        "send CaptureVC btnRecordActionHandle; wait 3; send CaptureVC btnRecordActionHandle; expect PhotoVC 300; quit";
-
-    const auto result = testing::runProgram("/usr/bin/xvfb-run", {"-a", "-s", "-screen 0 800x1000x24", testing::applicationProgram(),
-                                                                  "--camera", "demo", "--automate", script});
+// the voice picker, a three-second recording started and stopped with the Space key, and the
+// playback screen on the finished movie.
+TEST_F(AppWindow, MakesAMovieWithClicksAndKeysAlone) {
+    app_.markSetUp();
+    const auto result = app_.run(testing::clickToCaptureScreen() + "; key Space; wait 3; key Space; expect PhotoVC 120; "
+                                 "click PhotoVC btnBackOrHome; expect HomeVC 5; quit",
+                                 {"--camera", "demo"});
     // The app's own lines tell which step it stopped at, and why the making ended.
     ASSERT_EQ(result.status, 0) << result.out << result.err;
 
     int movies = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(home.path() / "Documents")) {
+    for (const auto& entry : std::filesystem::directory_iterator(app_.home() / "Documents")) {
         movies += entry.path().filename().string().ends_with("_Zanvio.mp4");
     }
     EXPECT_EQ(movies, 1);

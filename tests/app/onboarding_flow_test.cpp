@@ -267,7 +267,7 @@ TEST_P(OnboardingEnding, ClosingScreenStoresSetUpAndRoutesHomeWhateverTheAnswer)
         progress->btnContinueClicked();
     }
     screens_.queue->advance(1.0);
-    EXPECT_EQ(reviews, 1) << "the rating step asks once, shortly after it loads";
+    EXPECT_EQ(reviews, 0) << "the introduction never asks for a rating: nothing has been made yet";
     EXPECT_TRUE(progress->continueEnabled()) << "the rating step continues at once";
     EXPECT_DOUBLE_EQ(progress->widthOfProgressbar.constant.get(), 330.0);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/routes/screen_routes.h"
 #include "base/log.h"
 #include "library/screens/home_vc.h"
 #include "library/screens/library_screens.h"
@@ -13,6 +14,7 @@
 #include "shell/device_models.h"
 #include "shell/localization.h"
 #include "shell/parent_view_controller.h"
+#include "shell/routes.h"
 #include "shell/user_defaults.h"
 #include "support/check_out_app_vc.h"
 #include "support/cms_vc.h"
@@ -76,6 +78,7 @@ protected:
     SupportScreens() {
         registerLibraryScreens();
         registerSupportScreens();
+        Routes::setShared(std::make_shared<app::ScreenRoutes>());
         auto& application = ui::Application::shared();
         application.setUrlOpener([this](const std::string& url) {
             opened_.push_back(url);
@@ -83,6 +86,8 @@ protected:
         });
         application.setSettingsOpener([this] { ++settingsOpened_; });
     }
+
+    ~SupportScreens() override { Routes::setShared(nullptr); }
 
     // Home at the root of a stack, with the settings pushed over it.
     std::shared_ptr<ProfileVC> openSettings() {
@@ -111,6 +116,25 @@ protected:
     std::vector<std::string> opened_;
     int settingsOpened_ = 0;
 };
+
+// Opened over a screen that must not be left (the capture screen), the settings close back to it
+// through their own back arrow, and Escape does the same.
+TEST_F(SupportScreens, SettingsOverAScreenCloseBackToIt) {
+    for (const bool byEscape : {false, true}) {
+        auto camera = std::make_shared<ParentViewController>("CaptureVC");
+        stack_ = std::make_shared<ParentNavigationController>(camera);
+        ui::Application::shared().keyWindow().setRootViewController(stack_);
+        Routes::shared().openSettings(*camera, Routes::Placement::overScreen);
+        auto* top = ui::Application::shared().keyWindow().topMostViewController();
+        ASSERT_NE(dynamic_cast<ProfileVC*>(top), nullptr);
+        if (byEscape) {
+            EXPECT_TRUE(ui::Application::shared().keyWindow().goBack());
+        } else {
+            top->perform("btnBack");
+        }
+        EXPECT_EQ(ui::Application::shared().keyWindow().topMostViewController(), camera.get()) << "escape: " << byEscape;
+    }
+}
 
 TEST_F(SupportScreens, SettingsTagsLeadWhereTheySay) {
     auto settings = openSettings();

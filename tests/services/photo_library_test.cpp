@@ -26,6 +26,7 @@ struct SaveResult {
     bool ok = false;
     std::string error;
     bool onMainThread = false;
+    fs::path saved;
 };
 
 class PhotoLibrarySave : public ::testing::Test {
@@ -56,8 +57,8 @@ protected:
         const std::thread::id main = std::this_thread::get_id();
         library_.saveVideo(
             file,
-            [&result, main](bool ok, std::string error) {
-                result = SaveResult{ok, std::move(error), std::this_thread::get_id() == main};
+            [&result, main](bool ok, std::string error, fs::path saved) {
+                result = SaveResult{ok, std::move(error), std::this_thread::get_id() == main, std::move(saved)};
             },
             name);
         EXPECT_TRUE(queue_->runUntil([&result] { return result.has_value(); }, 30.0)) << "no answer came";
@@ -81,6 +82,7 @@ TEST_F(PhotoLibrarySave, CopiesIntoTheAlbumWithoutReplacingAnyVideo) {
     for (int round = 0; round < 2; ++round) {
         const SaveResult result = save(source);
         EXPECT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(result.saved, album / ("1700000000_Zanvio " + std::to_string(round + 2) + ".mp4")) << "the user is told this name";
         EXPECT_TRUE(result.error.empty());
         EXPECT_TRUE(result.onMainThread);
     }

@@ -66,7 +66,9 @@ VoiceVC::VoiceVC() : MakingFlowScreen("VoiceVC") {
     registerOutlet("voiceTblView", voiceTblView);
     registerOutlet("chooseVoiceLbl", chooseVoiceLbl);
     registerOutlet("btnNext", btnNext);
+    btnNext.setKeyEquivalent(ui::KeyEquivalent::enter);
     registerOutlet("btnBack", btnBack);
+    btnBack.setKeyEquivalent(ui::KeyEquivalent::escape);
     registerOutlet("viewMicrophone", viewMicrophone);
     registerOutlet("lblYourMicrophone", lblYourMicrophone);
     registerOutlet("btnOkay", btnOkay);
@@ -186,8 +188,10 @@ void VoiceVC::playSample(const std::string& name) {
 }
 
 void VoiceVC::btnNextAction() {
+    // Opened over the capture screen, the picker has told it each choice already: Next closes it.
     auto* navigation = navigationController();
     if (!navigation) {
+        goBack(true);
         return;
     }
     auto capture = std::dynamic_pointer_cast<MakingFlowScreen>(ui::Storyboard("Main").instantiateViewController("CaptureVC"));
@@ -203,11 +207,7 @@ void VoiceVC::btnNextAction() {
 }
 
 void VoiceVC::btnBackAction() {
-    if (auto* navigation = navigationController()) {
-        navigation->popViewController(true);
-    } else {
-        dismiss(true);
-    }
+    goBack(true);
 }
 
 void VoiceVC::btnMicrophoneOkay() {

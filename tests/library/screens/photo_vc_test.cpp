@@ -127,7 +127,7 @@ TEST_F(PlaybackScreen, WatermarkPreviewSitsWhereTheCopyPutsIt) {
     }
 }
 
-TEST_F(PlaybackScreen, FreshVideosAreCountedAnnouncedAndPromptARatingThreeTimes) {
+TEST_F(PlaybackScreen, FreshVideosAreCountedAndAnnouncedWithoutAskingForARating) {
     std::vector<std::string> sources;
     ScopedObservation updates(NotificationCenter::defaultCenter(), kHomePageDataUpdated,
                               [&sources](const auto& info) { sources.push_back(info.at(kNotificationSourceKey)); });
@@ -136,11 +136,8 @@ TEST_F(PlaybackScreen, FreshVideosAreCountedAnnouncedAndPromptARatingThreeTimes)
         EXPECT_EQ(UserDefaults::standard().integerForKey(kVideoWatchCount), opening);
         EXPECT_FALSE(photo->viewCreateAnother.hidden.get());
         EXPECT_EQ(photo->topOfVideo.constant.get(), 10.0);
-        const int before = reviewPrompts_;
-        screens_.queue->advance(0.4);
-        EXPECT_EQ(reviewPrompts_, before);
-        screens_.queue->advance(0.1);
-        EXPECT_EQ(reviewPrompts_, before + (opening <= 3 ? 1 : 0)) << "opening " << opening;
+        screens_.queue->advance(1.0);
+        EXPECT_EQ(reviewPrompts_, 0) << "a movie only watched is no reason to ask; opening " << opening;
         stack_->popViewController(false);
     }
     EXPECT_EQ(sources, std::vector<std::string>(4, "PhotoVC"));
@@ -184,15 +181,26 @@ TEST_F(PlaybackScreen, SavingCopiesTheVideoIntoTheAlbumAndSaysSo) {
     ASSERT_TRUE(screens_.pumpUntil([] { return testing::ScreenEnvironment::shownAlert() != nullptr; }));
     auto alert = testing::ScreenEnvironment::shownAlert();
     EXPECT_EQ(alert->lblTitle.text.get(), localized("KSaved"));
-    EXPECT_EQ(alert->lblMessage.text.get(), localized("KVideoSaved"));
-    ASSERT_EQ(alert->actions().size(), 1u);
+    const fs::path album = screens_.videos() / "Zanvio";
+    EXPECT_EQ(alert->lblMessage.text.get(), localized("KVideoSaved") + "\n100_Zanvio.mp4\n" + album.string())
+        << "the user learns the copy's name and folder";
+    ASSERT_EQ(alert->actions().size(), 2u);
     EXPECT_EQ(alert->actions()[0].title, localized("KOkay"));
+    EXPECT_EQ(alert->actions()[1].title, localized("KShowInFolder"));
     EXPECT_TRUE(log.contains("Video saved to Photos successfully!"));
-    size_t saved = 0;
-    for (const auto& entry : fs::directory_iterator(screens_.videos() / "Zanvio")) {
-        saved += entry.path().extension() == ".mp4" ? 1 : 0;
-    }
-    EXPECT_EQ(saved, 1u);
+    EXPECT_TRUE(fs::exists(album / "100_Zanvio.mp4"));
+
+    EXPECT_EQ(reviewPrompts_, 0) << "no rating request over the saved message";
+    EXPECT_TRUE(alert->tapAction(localized("KOkay")));
+    screens_.drain();
+    EXPECT_EQ(reviewPrompts_, 1) << "a kept movie asks for a rating once the message is read";
+
+    tapWithTag(*photo, "btnDownloadActions", 1);
+    ASSERT_TRUE(screens_.pumpUntil([] { return testing::ScreenEnvironment::shownAlert() != nullptr; }));
+    EXPECT_TRUE(testing::ScreenEnvironment::shownAlert()->tapAction(localized("KOkay")));
+    screens_.drain();
+    EXPECT_EQ(reviewPrompts_, 1) << "once for each version of the app";
+    EXPECT_TRUE(fs::exists(album / "100_Zanvio 2.mp4"));
 }
 
 TEST_F(PlaybackScreen, SharingWithTheWatermarkWaitsForOneCopyAndOffersItUnderTheMoviesName) {
@@ -213,6 +221,32 @@ TEST_F(PlaybackScreen, SharingWithTheWatermarkWaitsForOneCopyAndOffersItUnderThe
     fs::create_directories(folder);
     sheet->perform("btnSaveCopyWithFolder", {&sheet->btnSaveCopy, folder.string()});
     EXPECT_TRUE(fs::exists(folder / "100_Zanvio.mp4"));
+    sheet->perform("btnCloseWithSender");
+    screens_.drain();
+    EXPECT_EQ(reviewPrompts_, 1) << "a shared movie asks for a rating as the sheet closes";
+}
+
+TEST_F(PlaybackScreen, ClosingTheShareSheetWithoutSharingAsksNothing) {
+    auto photo = open(screens_.writeMovie("100_Zanvio.mp4"), false);
+    tapWithTag(*photo, "btnDownloadActions", 2);
+    auto sheet = std::dynamic_pointer_cast<ui::ActivityViewController>(stack_->presentedViewController());
+    ASSERT_NE(sheet, nullptr);
+    sheet->perform("btnCloseWithSender");
+    screens_.drain();
+    EXPECT_EQ(stack_->presentedViewController(), nullptr);
+    EXPECT_EQ(reviewPrompts_, 0);
+}
+
+TEST_F(PlaybackScreen, DeletingAFreshMovieTellsTheHomeScreen) {
+    const auto movie = screens_.writeMovie("100_Zanvio.mp4");
+    auto photo = open(movie, true);
+    screens_.drain();
+    int updates = 0;
+    ScopedObservation watch(NotificationCenter::defaultCenter(), kHomePageDataUpdated, [&updates](const auto&) { ++updates; });
+    photo->perform("btnDeleteVideo");
+    photo->perform("btnDelete");
+    EXPECT_FALSE(fs::exists(movie));
+    EXPECT_EQ(updates, 1) << "opened after a recording, the screen has no delegate to tell";
 }
 
 TEST_F(PlaybackScreen, InlineDeleteConfirmsThenDeletesTellsAndLeaves) {

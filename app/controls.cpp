@@ -1,0 +1,91 @@
+#include "app/controls.h"
+
+#include <QJSValue>
+#include <QQuickWindow>
+
+namespace zanvio::app {
+
+namespace {
+
+// A control names its outlet as "outlet"; a settings row names the button it stands for, and a
+// tap area the action it sends.
+QString outletOf(const QQuickItem& item) {
+    for (const char* name : {"outlet", "button", "action"}) {
+        const QString value = item.property(name).toString();
+        if (!value.isEmpty()) {
+            return value;
+        }
+    }
+    return {};
+}
+
+void collect(QQuickItem& item, std::vector<Control>& controls) {
+    if (!item.isVisible()) {
+        return;
+    }
+    const QVariant vc = item.property("vc");
+    auto* bridge = qobject_cast<ScreenBridge*>(vc.canConvert<QJSValue>() ? vc.value<QJSValue>().toQObject() : vc.value<QObject*>());
+    const QString outlet = outletOf(item);
+    if (bridge && !outlet.isEmpty()) {
+        controls.push_back({&item, bridge, outlet});
+    }
+    QList<QQuickItem*> children = item.childItems();
+    // Siblings are drawn in order of z, then of declaration.
+    std::stable_sort(children.begin(), children.end(), [](const QQuickItem* a, const QQuickItem* b) { return a->z() < b->z(); });
+    for (QQuickItem* child : children) {
+        collect(*child, controls);
+    }
+}
+
+// The deepest item drawn at a point of the window, as the pointer would find it.
+QQuickItem* itemAt(QQuickItem& root, QPointF scenePoint) {
+    QQuickItem* found = &root;
+    while (true) {
+        const QPointF local = found->mapFromScene(scenePoint);
+        QQuickItem* child = found->childAt(local.x(), local.y());
+        if (!child) {
+            return found;
+        }
+        found = child;
+    }
+}
+
+}  // namespace
+
+ui::Button* Control::button() const {
+    return bridge ? dynamic_cast<ui::Button*>(bridge->owner()->outlet(outlet.toStdString())) : nullptr;
+}
+
+std::vector<Control> controlsBelow(QQuickItem& root) {
+    std::vector<Control> controls;
+    collect(root, controls);
+    return controls;
+}
+
+QPointF centreInWindow(const QQuickItem& item) {
+    return item.mapToScene(QPointF(item.width() / 2.0, item.height() / 2.0));
+}
+
+bool isReachable(const QQuickItem& item) {
+    QQuickWindow* window = item.window();
+    if (!window || !item.isVisible() || !item.isEnabled() || item.width() <= 0.0 || item.height() <= 0.0) {
+        return false;
+    }
+    const QPointF centre = centreInWindow(item);
+    if (!QRectF(0.0, 0.0, window->width(), window->height()).contains(centre)) {
+        return false;
+    }
+    for (const QQuickItem* hit = itemAt(*window->contentItem(), centre); hit; hit = hit->parentItem()) {
+        if (hit == &item) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool activate(QQuickItem& item) {
+    const int method = item.metaObject()->indexOfMethod("activate()");
+    return method >= 0 && item.metaObject()->method(method).invoke(&item, Qt::DirectConnection);
+}
+
+}  // namespace zanvio::app
