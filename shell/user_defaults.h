@@ -16,6 +16,8 @@ inline constexpr const char* kVideoWatchCount = "videoWatchCount";
 inline constexpr const char* kIsSoundEnable = "isSoundEnable";
 // Distortions follow the tracked face instead of staying at their own places.
 inline constexpr const char* kIsFaceTrackingEnable = "isFaceTrackingEnable";
+// The language picked in the settings ("en", "de"); absent: the system's.
+inline constexpr const char* kAppLanguage = "appLanguage";
 
 // The user-defaults store: Preferences/defaults.plist under the Zanvio home, read once and
 // rewritten whole, through a temporary file, on every change. Main queue only.

@@ -49,9 +49,9 @@ void HowToPlayVC::viewDidLoad() {
 
 void HowToPlayVC::viewWillAppear(bool animated) {
     ParentViewController::viewWillAppear(animated);
-    configureNavigationBar("How To Use", true);
+    configureNavigationBar(localized("KHowToUse"), true);
     if (isHeight667() || isHeight736()) {
-        addLeftBarButton("Close");
+        addLeftBarButton(localized("KClose"));
     }
 }
 
