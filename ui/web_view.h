@@ -13,7 +13,7 @@ struct URLRequest {
     std::string url;
     double timeoutInterval = 60.0;
     // The language the page is wanted in ("de"); its bundled translation is shown when there is one.
-    std::string language;
+    std::string language{};
 };
 
 class WebViewNavigationDelegate {

@@ -64,8 +64,8 @@ Rectangle {
                 id: grid
                 readonly property var ui: screen.vc.outlets.collPhotos
                 // The model's tiles are a third of the row; on a wide window that makes strips, so
-                // a tile is never wider than a phone's portrait tile and more columns share the row.
-                readonly property real tileWidth: Math.min(ui.itemWidth, Math.floor(ui.itemHeight * 0.8))
+                // a tile is never wider than it is high and more columns share the row.
+                readonly property real tileWidth: Math.min(ui.itemWidth, ui.itemHeight)
                 readonly property int columns: tileWidth > 0
                     ? Math.max(1, Math.floor((row.width + ui.minimumInteritemSpacing) / (tileWidth + ui.minimumInteritemSpacing))) : 1
                 readonly property real spacing: columns > 1 ? (row.width - columns * tileWidth) / (columns - 1) : 0

@@ -265,7 +265,7 @@ TEST_F(SupportScreens, LanguageRowPicksALanguageThatEveryShownScreenTakesAtOnce)
     }
 
     // The current choice again, or closing the sheet, leaves everything as it is.
-    for (const auto pick : {std::function<void(LanguageVC&)>([](LanguageVC& sheet) { sheet.btnLanguageWithSender(1); }),
+    for (const auto& pick : {std::function<void(LanguageVC&)>([](LanguageVC& sheet) { sheet.btnLanguageWithSender(1); }),
                             std::function<void(LanguageVC&)>([](LanguageVC& sheet) { sheet.btnCloseWithSender(); })}) {
         settings->btnProfileOptionsClickedWithSender(111);
         auto choice = presentedBy<LanguageVC>(*settings->navigationController());
