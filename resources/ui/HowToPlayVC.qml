@@ -11,7 +11,7 @@ Rectangle {
     Rectangle { anchors { fill: parent; topMargin: screen.o.cnTopOfSteps.constant - 8 } color: "#F6F4EF" }
     Component.onCompleted: vc.layoutSubviews()
     // Short windows get tighter cards, so all five steps show without scrolling.
-    readonly property bool compact: height < 640
+    readonly property bool compact: height < 700
     readonly property real padding: compact ? 8 : 12
 
     Flickable {

@@ -417,23 +417,27 @@ TEST_F(SupportScreens, CrashTestAsksFirstAndYesWritesATestReport) {
 struct HowToCase {
     double height;
     bool closeButton;
+    // The five steps fit the smallest phones only under a plain title.
+    bool largeTitle;
 };
 
-class HowToPlayClose : public SupportScreens, public ::testing::WithParamInterface<HowToCase> {};
+class HowToPlayBar : public SupportScreens, public ::testing::WithParamInterface<HowToCase> {};
 
-TEST_P(HowToPlayClose, BarButtonOnlyOn667And736PointPhones) {
+TEST_P(HowToPlayBar, CloseButtonOnlyOn667And736PointPhonesAndAPlainTitleOnTheSmallest) {
     DeviceProfile::override(DeviceProfile{375.0, GetParam().height, 2.0, false});
     auto howTo = std::make_shared<HowToPlayVC>();
     auto stack = std::make_shared<ParentNavigationController>(howTo);
     ui::Application::shared().keyWindow().setRootViewController(stack);
     EXPECT_EQ(stack->navigationBar.title.get(), localized("KHowToUse"));
     EXPECT_EQ(!howTo->leftBarButtonItem.hidden.get(), GetParam().closeButton);
+    EXPECT_EQ(stack->navigationBar.prefersLargeTitles.get(), GetParam().largeTitle);
+    EXPECT_EQ(howTo->cnTopOfSteps.constant.get(), GetParam().largeTitle ? 124.0 : 72.0);
     EXPECT_EQ(howTo->lblStepFiveDesc.text.get(), localized("KStepFiveDesc"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Heights, HowToPlayClose,
-                         ::testing::Values(HowToCase{568.0, false}, HowToCase{667.0, true}, HowToCase{736.0, true},
-                                           HowToCase{844.0, false}),
+INSTANTIATE_TEST_SUITE_P(Heights, HowToPlayBar,
+                         ::testing::Values(HowToCase{568.0, false, false}, HowToCase{667.0, true, true},
+                                           HowToCase{736.0, true, true}, HowToCase{844.0, false, true}),
                          [](const auto& named) { return "Height" + std::to_string(static_cast<int>(named.param.height)); });
 
 TEST_F(SupportScreens, QuickActionOpensTheFeedbackScreenWhichMailsUsAndCloses) {
