@@ -4,6 +4,7 @@
 #include "services/app_analytics.h"
 #include "services/crash_reporter.h"
 #include "shell/appearance.h"
+#include "shell/language_choice.h"
 #include "shell/localization.h"
 #include "shell/parent_view_controller.h"
 #include "shell/user_defaults.h"
@@ -12,6 +13,7 @@
 namespace zanvio {
 
 bool AppDelegate::didFinishLaunching() {
+    applyStoredLanguage();
     Analytics::configure();
     CrashReporter::configure();
     Appearance::shared().barButtonFont = {"SFProRounded-Semibold", 18.0};

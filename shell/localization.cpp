@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <system_error>
 
 #include "base/log.h"
@@ -60,9 +61,29 @@ std::string displayName(Localizer& localizer, const std::vector<std::string>& na
     return name;
 }
 
-Localizer& sharedLocalizer() {
-    static Localizer shared(OperatingSystem::resourcesDirectory() / "strings");
-    return shared;
+std::filesystem::path stringsFolder() {
+    return OperatingSystem::resourcesDirectory() / "strings";
+}
+
+// The localizer is swapped whole when the user picks another language, so a lookup under way
+// finishes with the one it started with.
+struct SharedLocalizer {
+    std::mutex mutex;
+    std::shared_ptr<Localizer> localizer;
+};
+
+SharedLocalizer& sharedSlot() {
+    static SharedLocalizer slot;
+    return slot;
+}
+
+std::shared_ptr<Localizer> sharedLocalizer() {
+    auto& slot = sharedSlot();
+    std::lock_guard lock(slot.mutex);
+    if (!slot.localizer) {
+        slot.localizer = std::make_shared<Localizer>(stringsFolder());
+    }
+    return slot.localizer;
 }
 
 }  // namespace
@@ -190,7 +211,13 @@ const std::vector<std::string>& distortionDisplayNames() {
         "Normal", "Butternut", "Squash", "Grumpy", "Hammerhead", "Lightbulb", "Blockhead", "Radioactive",
         "Beady", "Chipmunk", "Grotesque", "Pinch", "Eyeball", "Bug", "Bigmouth", "Puppy", "Teardrop", "Square",
         "Swirl", "Bobble", "Homer", "Nemesis", "Weasel", "Insect", "Twerp", "Nose", "Conehead", "Close",
-        "Bulge", "Steamroller", "Headwall", "Hourglass", "Mirror", "Quad", "Warped", "Melted"};
+        "Bulge", "Steamroller", "Headwall", "Hourglass", "Mirror", "Quad", "Warped", "Melted",
+        // The rest of the catalogue's distortions.
+        "Fisheye", "Tunnel", "Fish Face", "Bold Teardrop", "Polar", "Polar Warp", "Squish", "Radar", "Reflection",
+        "Head Press", "Multiplier", "Censored", "Waves", "Wobble", "Ripple", "Onion", "Samurai", "Droplet",
+        "Pinched Eyes", "Buggy Samurai", "Big Mouth", "Mesh", "Egghead", "Brain", "Goldfish", "Big Nose",
+        "Fish Head", "Gob", "Puppy Zoom", "Bulge Zoom", "Toon", "Sketch", "Polka Dots", "Film Grain", "Blur",
+        "Crop", "Woozy"};
     return names;
 }
 
@@ -203,19 +230,33 @@ const std::vector<std::string>& filterDisplayNames() {
 }
 
 std::string localized(const std::string& key) {
-    return sharedLocalizer().text(key);
+    return sharedLocalizer()->text(key);
 }
 
 std::string localizedVoiceName(const std::string& name) {
-    return sharedLocalizer().voiceName(name);
+    return sharedLocalizer()->voiceName(name);
 }
 
 std::string localizedDistortionName(const std::string& name) {
-    return sharedLocalizer().distortionName(name);
+    return sharedLocalizer()->distortionName(name);
 }
 
 std::string localizedFilterName(const std::string& name) {
-    return sharedLocalizer().filterName(name);
+    return sharedLocalizer()->filterName(name);
+}
+
+std::string currentLanguage() {
+    return sharedLocalizer()->language();
+}
+
+void useLanguage(const std::optional<std::string>& language) {
+    const auto folder = stringsFolder();
+    auto fresh = language && languageCode(*language) == *language && hasTable(folder, *language)
+                     ? std::make_shared<Localizer>(folder, *language)
+                     : std::make_shared<Localizer>(folder);
+    auto& slot = sharedSlot();
+    std::lock_guard lock(slot.mutex);
+    slot.localizer = std::move(fresh);
 }
 
 }  // namespace zanvio

@@ -85,10 +85,17 @@ const std::vector<std::string>& distortionDisplayNames();
 const std::vector<std::string>& filterDisplayNames();
 
 // The process-wide lookups over "<resources>/strings", in the language the locale variables
-// chose when the first text was needed.
+// chose when the first text was needed, or the one given to useLanguage since.
 std::string localized(const std::string& key);
 std::string localizedVoiceName(const std::string& name);
 std::string localizedDistortionName(const std::string& name);
 std::string localizedFilterName(const std::string& name);
+
+// The language of the process-wide lookups.
+std::string currentLanguage();
+// Starts the process-wide lookups afresh in this language when it has a table, in the one the
+// locale variables choose otherwise or when none is given; texts looked up before stay as they
+// were shown, later lookups give the new language.
+void useLanguage(const std::optional<std::string>& language);
 
 }  // namespace zanvio

@@ -18,6 +18,8 @@ inline constexpr const char* kIsSoundEnable = "isSoundEnable";
 inline constexpr const char* kIsFaceTrackingEnable = "isFaceTrackingEnable";
 // The version of the app the rating request was last shown for.
 inline constexpr const char* kRatingPromptVersion = "ratingPromptVersion";
+// The language picked in the settings ("en", "de"); absent: the system's.
+inline constexpr const char* kAppLanguage = "appLanguage";
 
 // The user-defaults store: Preferences/defaults.plist under the Zanvio home, read once and
 // rewritten whole, through a temporary file, on every change. Main queue only.

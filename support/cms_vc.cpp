@@ -15,7 +15,8 @@ void CMSVC::viewDidLoad() {
     webViewCMSContent.navigationDelegate = this;
     activityLoader.startAnimating();
     const auto& links = AppLinks::shared();
-    webViewCMSContent.load({cmsType == CMSType::privacyPolicy ? links.privacyPolicyURL : links.termsOfUseURL, 60.0});
+    webViewCMSContent.load(
+        {cmsType == CMSType::privacyPolicy ? links.privacyPolicyURL : links.termsOfUseURL, 60.0, currentLanguage()});
 }
 
 void CMSVC::viewWillAppear(bool animated) {

@@ -55,6 +55,8 @@ GeneralVC::GeneralVC() : ParentViewController("GeneralVC"), cnLeadingOfGeneral(2
     registerOutlet("faceTrackingSwitch", faceTrackingSwitch);
     registerOutlet("lblFollowFace", lblFollowFace);
     registerOutlet("viewPrivacy", viewPrivacy);
+    registerOutlet("lblPrivacyOptions", lblPrivacyOptions);
+    registerOutlet("lblPermissions", lblPermissions);
     const std::pair<const char*, ui::Button*> options[] = {
         {"btnReportBug", &btnReportBug},           {"btnContactUs", &btnContactUs},
         {"btnPrivacyPolicy", &btnPrivacyPolicy},   {"btnTermsOfUse", &btnTermsOfUse},
@@ -85,6 +87,8 @@ void GeneralVC::viewDidLoad() {
     lblOther.text.set(localized("KOther"));
     lblSound.text.set(localized("KSound"));
     lblFollowFace.text.set(localized("KFollowFace"));
+    lblPrivacyOptions.text.set(localized("KPrivacyOptions"));
+    lblPermissions.text.set(localized("KPermissions"));
     lblAppVersionValue.text.set(localized("KVersion") + " " + appVersion().value_or(""));
     const std::string madeWithLove = localized("KMadeWithLove");
     ui::AttributedString styled(madeWithLove);
@@ -130,8 +134,8 @@ void GeneralVC::presentPrivacyOptions() {
         if (!screen || !error) {
             return;
         }
-        auto alert = std::make_shared<ui::AlertController>(*error, "Please try again later.");
-        alert->addAction({"OK", ui::AlertActionStyle::cancel, {}});
+        auto alert = std::make_shared<ui::AlertController>(*error, localized("KTryAgainLater"));
+        alert->addAction({localized("KOKAY"), ui::AlertActionStyle::cancel, {}});
         screen->present(std::move(alert), true);
     });
 }

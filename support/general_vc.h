@@ -6,8 +6,8 @@
 
 namespace zanvio {
 
-// General settings: mails, legal pages, the system settings page, privacy options, the sound
-// switch, the switch that makes distortions follow the face, and the version.
+// General settings: mails, legal pages, the camera and microphone answers, the tracking choice,
+// the sound switch, the switch that makes distortions follow the face, and the version.
 class GeneralVC : public ParentViewController {
 public:
     GeneralVC();
@@ -31,6 +31,8 @@ public:
     ui::Switch faceTrackingSwitch;
     ui::Label lblFollowFace;
     ui::View viewPrivacy;
+    ui::Label lblPrivacyOptions;
+    ui::Label lblPermissions;
     ui::Button btnReportBug;
     ui::Button btnContactUs;
     ui::Button btnPrivacyPolicy;

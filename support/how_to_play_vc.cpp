@@ -7,7 +7,21 @@
 
 namespace zanvio {
 
-HowToPlayVC::HowToPlayVC() : ParentViewController("HowToPlayVC"), cnBottomOfGotIt(34.0), cnTopOfGotIt(40.0) {
+namespace {
+
+// Under a large title and under a plain one.
+constexpr double kStepsUnderLargeTitle = 124.0;
+constexpr double kStepsUnderTitle = 72.0;
+
+// The five steps fit on the smallest phones only under a plain title.
+bool largeTitle() {
+    return !isHeight568();
+}
+
+}  // namespace
+
+HowToPlayVC::HowToPlayVC()
+    : ParentViewController("HowToPlayVC"), cnBottomOfGotIt(34.0), cnTopOfGotIt(40.0), cnTopOfSteps(kStepsUnderLargeTitle) {
     registerOutlet("btnGotIt", btnGotIt);
     btnGotIt.setKeyEquivalent(ui::KeyEquivalent::enter);
     btnGotIt.setKeyEquivalent(ui::KeyEquivalent::escape);
@@ -23,6 +37,7 @@ HowToPlayVC::HowToPlayVC() : ParentViewController("HowToPlayVC"), cnBottomOfGotI
     registerOutlet("lblStepFiveDesc", lblStepFiveDesc);
     registerOutlet("cnBottomOfGotIt", cnBottomOfGotIt);
     registerOutlet("cnTopOfGotIt", cnTopOfGotIt);
+    registerOutlet("cnTopOfSteps", cnTopOfSteps);
 }
 
 void HowToPlayVC::viewDidLoad() {
@@ -47,13 +62,14 @@ void HowToPlayVC::viewDidLoad() {
         cnBottomOfGotIt.constant.set(50.0);
         cnTopOfGotIt.constant.set(25.0);
     }
+    cnTopOfSteps.constant.set(largeTitle() ? kStepsUnderLargeTitle : kStepsUnderTitle);
 }
 
 void HowToPlayVC::viewWillAppear(bool animated) {
     ParentViewController::viewWillAppear(animated);
-    configureNavigationBar("How To Use", true);
+    configureNavigationBar(localized("KHowToUse"), largeTitle());
     if (isHeight667() || isHeight736()) {
-        addLeftBarButton("Close");
+        addLeftBarButton(localized("KClose"));
     }
 }
 

@@ -22,6 +22,8 @@ public:
     ui::Label lblStepFiveDesc;
     ui::LayoutConstraint cnBottomOfGotIt;
     ui::LayoutConstraint cnTopOfGotIt;
+    // Where the steps start under the title bar.
+    ui::LayoutConstraint cnTopOfSteps;
     bool isFromOnboarding = false;
 
     void leftBarButtonClickedWithSender(ui::BarButtonItem& sender) override;

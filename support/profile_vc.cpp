@@ -2,10 +2,13 @@
 
 #include "base/log.h"
 #include "base/main_queue.h"
+#include "shell/app_delegate.h"
 #include "shell/app_links.h"
 #include "shell/extension_bundle.h"
+#include "shell/language_choice.h"
 #include "shell/localization.h"
 #include "support/how_to_play_vc.h"
+#include "support/language_vc.h"
 #include "ui/alert_controller.h"
 #include "ui/application.h"
 #include "ui/storyboard.h"
@@ -43,6 +46,7 @@ void ProfileVC::viewDidLoad() {
     lblLanguageChange.text.set(localized("KLanguage"));
     lblRateApp.text.set(localized("KRateApp5Star"));
     btnDisclaimer.setTitleForAllStates(localized("KDisclaimer"));
+    btnHowToUse.setTitleForAllStates(localized("KHowToUse"));
     for (auto* box : {&firstView, &secondView}) {
         box->borderWidth.set(1.0);
         box->borderColor.set(Color::named("AppBorder"));
@@ -83,16 +87,14 @@ void ProfileVC::btnProfileOptionsClickedWithSender(int tag) {
             present(std::move(alert), true);
             break;
         }
-        case 111:
-            MainQueue::shared().async([] { ui::Application::shared().openURL(ui::Application::openSettingsURLString); });
-            break;
+        case 111: chooseLanguage(); break;
         default: break;
     }
 }
 
 void ProfileVC::shareApp() {
     auto sheet = std::make_shared<ui::TextShareController>(
-        "Check out this app Zanvio. Download here:\n" + AppLinks::shared().appStoreURL,
+        localized("KShareAppText") + AppLinks::shared().appStoreURL,
         ui::TextShareTexts{localized("KShareApp"), localized("KCopyText"), localized("KSendByMail"), localized("KClose")});
     sheet->completionWithItemsHandler = [](bool completed) {
         if (completed) {
@@ -100,6 +102,34 @@ void ProfileVC::shareApp() {
         }
     };
     present(std::move(sheet), true);
+}
+
+void ProfileVC::chooseLanguage() {
+    auto choice = ui::instantiateFromNib<LanguageVC>("LanguageVC");
+    if (!choice) {
+        return;
+    }
+    choice->didChooseLanguage = [](const std::optional<std::string>& language) {
+        storeLanguageChoice(language);
+        // Texts are set as screens load, so the screens shown are made anew; after the sheet's
+        // button has finished, as the old screens go with the old root.
+        MainQueue::shared().async(reopenInNewLanguage);
+    };
+    present(std::move(choice), true);
+}
+
+void ProfileVC::reopenInNewLanguage() {
+    const auto delegate = appDelegate();
+    if (!delegate) {
+        return;
+    }
+    delegate->routeToRootScreen();
+    auto root = ui::Application::shared().keyWindow().rootViewController();
+    if (auto* stack = dynamic_cast<ui::NavigationController*>(root.get())) {
+        if (auto settings = ui::instantiateFromNib("ProfileVC")) {
+            stack->pushViewController(std::move(settings), false);
+        }
+    }
 }
 
 void ProfileVC::btnBack() {

@@ -5,7 +5,7 @@
 namespace zanvio {
 
 // The settings screen: general settings, rating, how-to-use, sharing, the disclaimer and the
-// system settings page, each behind a tagged button.
+// language, each behind a tagged button.
 class ProfileVC : public ParentViewController {
 public:
     ProfileVC();
@@ -34,6 +34,10 @@ protected:
 
 private:
     void shareApp();
+    void chooseLanguage();
+    // The window's screens made anew, so everything shown is in the language just picked: the
+    // home screen with the settings over it.
+    static void reopenInNewLanguage();
 };
 
 }  // namespace zanvio

@@ -4,15 +4,24 @@
 #include "shell/device.h"
 #include "shell/extension_bundle.h"
 #include "shell/localization.h"
+#include "ui/application.h"
 #include "ui/mail_composer.h"
 
 namespace zanvio {
 
 namespace {
 
+// Without a mail program the user still needs the address, and a way to take it along.
+void showSupportAddress(ui::ViewController& presenter) {
+    const std::string address = AppLinks::shared().supportEmail;
+    showTwoButtonAlert(
+        presenter, localized("KNoMailTitle"), localized("KNoMailMessage") + "\n" + address, localized("COkay"), {},
+        localized("KCopyAddress"), [address] { ui::Application::shared().copyToClipboard(address); });
+}
+
 void sendMail(ui::ViewController& presenter, ui::MailComposer mail) {
     if (!ui::MailComposer::canSendMail()) {
-        showAlert(presenter, std::string(), std::string("Device not found."), localized("COkay"));
+        showSupportAddress(presenter);
         return;
     }
     mail.toRecipients = {AppLinks::shared().supportEmail};

@@ -11,8 +11,9 @@ namespace zanvio {
 std::string bugReportBody(const std::string& modelName, const std::string& systemVersion,
                           const std::optional<std::string>& version);
 
-// A mail to the support address, opened in the desktop's mail program; without one, the
-// "Device not found." alert on the presenter instead. With subject and body for a bug report.
+// A mail to the support address, opened in the desktop's mail program; without one, an alert on
+// the presenter that shows the address and copies it on request. With subject and body for a
+// bug report.
 void sendBugReport(ui::ViewController& presenter);
 void sendContactMail(ui::ViewController& presenter);
 

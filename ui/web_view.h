@@ -12,6 +12,8 @@ class WebView;
 struct URLRequest {
     std::string url;
     double timeoutInterval = 60.0;
+    // The language the page is wanted in ("de"); its bundled translation is shown when there is one.
+    std::string language{};
 };
 
 class WebViewNavigationDelegate {
@@ -23,7 +25,8 @@ public:
 
 // Shows pages that come with the application, drawn as rich text. A page is found by the last
 // path component of its address in the bundle's "pages" folder ("…/privacy-policy" shows
-// pages/privacy-policy.html), so the addresses stay the published ones; nothing is fetched.
+// pages/privacy-policy.html, or pages/privacy-policy-de.html when asked for German), so the
+// addresses stay the published ones; nothing is fetched.
 class WebView : public View {
 public:
     WebView() : View("WebView") {

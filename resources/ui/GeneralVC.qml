@@ -1,6 +1,6 @@
 import QtQuick
 
-// General settings: sound, following the face, support mails, legal pages, privacy and the version.
+// General settings: sound, following the face, support mails, legal pages, tracking and access answers, the version.
 Rectangle {
     id: screen
     required property var vc
@@ -58,6 +58,8 @@ Rectangle {
                 vc: screen.vc; outlet: "viewPrivacy"
                 SettingsRow { vc: screen.vc; icon: "🔒"; label: "lblPrivacyPolicy"; button: "btnPrivacyPolicy"; action: "btnGeneralOptionsClickedWithSender" }
                 SettingsRow { vc: screen.vc; icon: "📄"; label: "lblTermOfUse"; button: "btnTermsOfUse"; action: "btnGeneralOptionsClickedWithSender" }
+                SettingsRow { vc: screen.vc; icon: "🛡️"; label: "lblPrivacyOptions"; button: "btnPrivacyOptions"; action: "btnGeneralOptionsClickedWithSender" }
+                SettingsRow { vc: screen.vc; icon: "🎥"; label: "lblPermissions"; button: "btnSystemSettings"; action: "btnGeneralOptionsClickedWithSender" }
             }
             ZLabel {
                 vc: screen.vc; outlet: "lblAppVersionValue"

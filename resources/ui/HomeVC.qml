@@ -63,6 +63,12 @@ Rectangle {
             GridView {
                 id: grid
                 readonly property var ui: screen.vc.outlets.collPhotos
+                // The model's tiles are a third of the row; on a wide window that makes strips, so
+                // a tile is never wider than it is high and more columns share the row.
+                readonly property real tileWidth: Math.min(ui.itemWidth, ui.itemHeight)
+                readonly property int columns: tileWidth > 0
+                    ? Math.max(1, Math.floor((row.width + ui.minimumInteritemSpacing) / (tileWidth + ui.minimumInteritemSpacing))) : 1
+                readonly property real spacing: columns > 1 ? (row.width - columns * tileWidth) / (columns - 1) : 0
                 readonly property var vc: screen.vc
                 readonly property string outlet: "collPhotos"
                 // Tab reaches the library; the arrows move in it and Enter or Space picks what they reached.
@@ -73,9 +79,9 @@ Rectangle {
 
                 // One spacing wider than the row, so the last column's cell ends on its edge.
                 anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
-                width: parent.width + ui.interitemSpacing
+                width: parent.width + spacing
                 clip: true
-                cellWidth: ui.itemWidth + ui.interitemSpacing
+                cellWidth: tileWidth + spacing
                 cellHeight: ui.itemHeight + ui.minimumLineSpacing
                 // Room under the last row, so it scrolls clear of the create button.
                 bottomMargin: ui.contentInsetBottom
@@ -93,7 +99,7 @@ Rectangle {
                 delegate: Loader {
                     id: tile
                     required property int index
-                    width: grid.ui.itemWidth
+                    width: grid.tileWidth
                     height: grid.ui.itemHeight
                     scale: tilePress.pressed ? 0.96 : 1.0
                     Behavior on scale { NumberAnimation { duration: 90 } }

@@ -23,6 +23,10 @@ Item {
     }
     Text {
         text: stack.bar.title
+        // A large title longer than the bar (another language, a narrow window) shrinks to fit.
+        width: stack.bar.prefersLargeTitles ? Math.min(implicitWidth, parent.width - 32) : implicitWidth
+        fontSizeMode: stack.bar.prefersLargeTitles ? Text.HorizontalFit : Text.FixedSize
+        minimumPixelSize: 18
         color: stack.bar.tintColor
         font: stack.bar.prefersLargeTitles ? stack.vc.font(stack.bar.largeTitleFontName, stack.bar.largeTitleFontSize)
                                            : stack.vc.font(stack.bar.titleFontName, stack.bar.titleFontSize)

@@ -41,7 +41,7 @@ Rectangle {
             }
             SettingsBox {
                 vc: screen.vc; outlet: "secondView"
-                SettingsRow { vc: screen.vc; icon: "❓"; plainText: "How To Use"; button: "btnHowToUse"; action: "btnProfileOptionsClickedWithSender" }
+                SettingsRow { vc: screen.vc; icon: "❓"; plainText: screen.vc.outlets.btnHowToUse.title; button: "btnHowToUse"; action: "btnProfileOptionsClickedWithSender" }
                 SettingsRow { vc: screen.vc; icon: "ℹ️"; plainText: screen.vc.outlets.btnDisclaimer.title; button: "btnDisclaimer"; action: "btnProfileOptionsClickedWithSender" }
             }
         }

@@ -12,6 +12,7 @@
 #include "shell/app_links.h"
 #include "shell/device.h"
 #include "shell/device_models.h"
+#include "shell/language_choice.h"
 #include "shell/localization.h"
 #include "shell/parent_view_controller.h"
 #include "shell/routes.h"
@@ -21,6 +22,7 @@
 #include "support/general_vc.h"
 #include "support/hold_up_vc.h"
 #include "support/how_to_play_vc.h"
+#include "support/language_vc.h"
 #include "support/profile_vc.h"
 #include "support/support_mail.h"
 #include "support/support_screens.h"
@@ -86,6 +88,8 @@ protected:
         });
         application.setSettingsOpener([this] { ++settingsOpened_; });
     }
+    // Back to the language of the locale variables.
+    ~SupportScreens() override { useLanguage(std::nullopt); }
 
     ~SupportScreens() override { Routes::setShared(nullptr); }
 
@@ -160,16 +164,23 @@ TEST_F(SupportScreens, SettingsTagsLeadWhereTheySay) {
     EXPECT_TRUE(disclaimer->tapAction(localized("KOkay")));
 
     settings->btnProfileOptionsClickedWithSender(111);
-    EXPECT_EQ(settingsOpened_, 0) << "the settings page opens on the next turn";
-    screens_.drain();
-    EXPECT_EQ(settingsOpened_, 1);
+    auto language = presentedBy<LanguageVC>(*stack_);
+    ASSERT_NE(language, nullptr);
+    language->btnCloseWithSender();
+    EXPECT_EQ(stack_->presentedViewController(), nullptr);
 
     settings->btnProfileOptionsClickedWithSender(42);
     EXPECT_EQ(stack_->presentedViewController(), nullptr);
     EXPECT_EQ(opened_.size(), 1u);
 
     settings->btnProfileOptionsClickedWithSender(1);
-    EXPECT_NE(std::dynamic_pointer_cast<GeneralVC>(stack_->topViewController()), nullptr);
+    auto general = std::dynamic_pointer_cast<GeneralVC>(stack_->topViewController());
+    ASSERT_NE(general, nullptr);
+    EXPECT_EQ(general->lblPermissions.text.get(), localized("KPermissions"));
+    general->btnGeneralOptionsClickedWithSender(general->btnSystemSettings.tag.get());
+    EXPECT_EQ(settingsOpened_, 0) << "the settings page opens on the next turn";
+    screens_.drain();
+    EXPECT_EQ(settingsOpened_, 1);
 }
 
 TEST_F(SupportScreens, SharingTheAppOffersTheStoreTextAndLogsACompletedShare) {
@@ -195,17 +206,28 @@ struct MailCase {
 
 class SupportMail : public SupportScreens, public ::testing::WithParamInterface<MailCase> {};
 
-TEST_P(SupportMail, OpensTheMailProgramOrSaysThereIsNone) {
+TEST_P(SupportMail, OpensTheMailProgramOrShowsTheAddressToCopy) {
     auto general = openGeneral();
     ASSERT_NE(general, nullptr);
-    general->btnGeneralOptionsClickedWithSender(GetParam().tag);
-    screens_.drain();
-    auto alert = testing::ScreenEnvironment::shownAlert();
-    ASSERT_NE(alert, nullptr) << "no mail program on a fresh desktop";
-    EXPECT_EQ(alert->lblMessage.text.get(), "Device not found.");
-    EXPECT_EQ(alert->btnFirst.title.get(), localized("COkay"));
+    const std::string address = AppLinks::shared().supportEmail;
+    std::string copied;
+    ui::Application::shared().setClipboardWriter([&copied](const std::string& text) { copied = text; });
+    // No mail program on a fresh desktop: closing copies nothing, the copy button the address.
+    for (const std::string button : {"COkay", "KCopyAddress"}) {
+        SCOPED_TRACE(button);
+        general->btnGeneralOptionsClickedWithSender(GetParam().tag);
+        screens_.drain();
+        auto alert = testing::ScreenEnvironment::shownAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->lblTitle.text.get(), localized("KNoMailTitle"));
+        EXPECT_EQ(alert->lblMessage.text.get(), localized("KNoMailMessage") + "\n" + address);
+        EXPECT_EQ(alert->btnFirst.title.get(), localized("COkay"));
+        EXPECT_EQ(alert->btnSecond.title.get(), localized("KCopyAddress"));
+        EXPECT_TRUE(alert->tapAction(localized(button)));
+        EXPECT_EQ(testing::ScreenEnvironment::shownAlert(), nullptr);
+        EXPECT_EQ(copied, button == "KCopyAddress" ? address : "");
+    }
     EXPECT_TRUE(opened_.empty());
-    alert->tapAction(localized("COkay"));
 
     ui::Application::shared().setMailHandlerCheck([] { return true; });
     general->btnGeneralOptionsClickedWithSender(GetParam().tag);
@@ -219,6 +241,78 @@ TEST_P(SupportMail, OpensTheMailProgramOrSaysThereIsNone) {
 INSTANTIATE_TEST_SUITE_P(Tags, SupportMail,
                          ::testing::Values(MailCase{"BugReport", 3, true}, MailCase{"Contact", 4, false}),
                          [](const auto& named) { return std::string(named.param.name); });
+
+TEST_F(SupportScreens, LanguageRowPicksALanguageThatEveryShownScreenTakesAtOnce) {
+    ui::Application::shared().delegate = std::make_shared<AppDelegate>();
+    UserDefaults::standard().set(kIsAllSetup, true);
+    const auto strings = OperatingSystem::resourcesDirectory() / "strings";
+    const auto german = StringTable::load(strings, "de");
+    const std::string systemLanguage = Localizer::chooseLanguage(LocaleVariables::fromEnvironment(), strings);
+    auto settings = openSettings();
+
+    struct Step {
+        int tag;
+        std::optional<std::string> stored;
+        bool ticked[3];
+    };
+    // From the system's language to German and back; the sheet ticks what is in force.
+    for (const auto& [tag, stored, ticked] : {Step{3, "de", {true, false, false}}, Step{1, std::nullopt, {false, false, true}}}) {
+        SCOPED_TRACE(tag);
+        settings->btnProfileOptionsClickedWithSender(111);
+        auto choice = presentedBy<LanguageVC>(*settings->navigationController());
+        ASSERT_NE(choice, nullptr);
+        EXPECT_EQ(choice->lblTitle.text.get(), localized("KLanguageTitle"));
+        const ui::Button* buttons[] = {&choice->btnSystemLanguage, &choice->btnEnglish, &choice->btnGerman};
+        for (size_t index = 0; index < 3; ++index) {
+            EXPECT_EQ(buttons[index]->selected.get(), ticked[index]) << index;
+        }
+        choice->btnLanguageWithSender(tag);
+        screens_.drain();
+        EXPECT_EQ(UserDefaults::standard().stringForKey(kAppLanguage), stored);
+        EXPECT_EQ(currentLanguage(), stored.value_or(systemLanguage));
+
+        // The home screen with the settings over it, made anew in the language picked.
+        auto* root = dynamic_cast<ui::NavigationController*>(ui::Application::shared().keyWindow().rootViewController().get());
+        ASSERT_NE(root, nullptr);
+        ASSERT_EQ(root->viewControllers().size(), 2u);
+        auto home = std::dynamic_pointer_cast<HomeVC>(root->viewControllers()[0]);
+        auto reopened = std::dynamic_pointer_cast<ProfileVC>(root->viewControllers()[1]);
+        ASSERT_NE(home, nullptr);
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_NE(reopened, settings);
+        EXPECT_EQ(reopened->lblSettings.text.get(), localized("KSettingsHeader"));
+        EXPECT_EQ(home->lblMyLibrary.text.get(), localized("KMyLibrary"));
+        if (stored == "de") {
+            EXPECT_EQ(reopened->lblSettings.text.get(), german.text("KSettingsHeader"));
+        }
+        settings = reopened;
+    }
+
+    // The current choice again, or closing the sheet, leaves everything as it is.
+    for (const auto& pick : {std::function<void(LanguageVC&)>([](LanguageVC& sheet) { sheet.btnLanguageWithSender(1); }),
+                            std::function<void(LanguageVC&)>([](LanguageVC& sheet) { sheet.btnCloseWithSender(); })}) {
+        settings->btnProfileOptionsClickedWithSender(111);
+        auto choice = presentedBy<LanguageVC>(*settings->navigationController());
+        ASSERT_NE(choice, nullptr);
+        pick(*choice);
+        screens_.drain();
+        EXPECT_EQ(settings->navigationController()->presentedViewController(), nullptr);
+        EXPECT_EQ(ui::Application::shared().keyWindow().topMostViewController(), settings.get());
+    }
+}
+
+TEST_F(SupportScreens, LanguagePickedEarlierIsUsedFromTheLaunch) {
+    for (const auto& [stored, used] : std::vector<std::pair<std::string, std::optional<std::string>>>{
+             {"de", "de"}, {"en", "en"}, {"fr", std::nullopt}, {"", std::nullopt}}) {
+        SCOPED_TRACE(stored);
+        UserDefaults::standard().set(kAppLanguage, stored);
+        EXPECT_EQ(storedLanguage(), used);
+        useLanguage(std::nullopt);
+        const std::string system = currentLanguage();
+        applyStoredLanguage();
+        EXPECT_EQ(currentLanguage(), used.value_or(system));
+    }
+}
 
 struct SwitchCase {
     const char* name;
@@ -261,13 +355,15 @@ struct LegalCase {
     const char* name;
     int tag;
     CMSType type;
+    const char* language;
     const char* titleKey;
     const char* heading;
 };
 
 class LegalPages : public SupportScreens, public ::testing::WithParamInterface<LegalCase> {};
 
-TEST_P(LegalPages, TagOpensItsPageWithItsTitleAndTheIndicatorStops) {
+TEST_P(LegalPages, TagOpensItsPageInTheLanguageWithItsTitleAndTheIndicatorStops) {
+    useLanguage(GetParam().language);
     auto general = openGeneral();
     general->btnGeneralOptionsClickedWithSender(GetParam().tag);
     auto page = presentedBy<CMSVC>(*stack_);
@@ -282,10 +378,32 @@ TEST_P(LegalPages, TagOpensItsPageWithItsTitleAndTheIndicatorStops) {
     EXPECT_EQ(stack_->presentedViewController(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tags, LegalPages,
-                         ::testing::Values(LegalCase{"Privacy", 5, CMSType::privacyPolicy, "KPrivacyPolicy", "<h2>Privacy Policy</h2>"},
-                                           LegalCase{"Terms", 6, CMSType::termsOfUse, "KTermsOfUse", "<h2>Terms of Use</h2>"}),
-                         [](const auto& named) { return std::string(named.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Tags, LegalPages,
+    ::testing::Values(LegalCase{"Privacy", 5, CMSType::privacyPolicy, "en", "KPrivacyPolicy", "<h2>Privacy Policy</h2>"},
+                      LegalCase{"Terms", 6, CMSType::termsOfUse, "en", "KTermsOfUse", "<h2>Terms of Use</h2>"},
+                      LegalCase{"PrivacyGerman", 5, CMSType::privacyPolicy, "de", "KPrivacyPolicy",
+                                "<h2>Datenschutzerklärung</h2>"},
+                      LegalCase{"TermsGerman", 6, CMSType::termsOfUse, "de", "KTermsOfUse", "<h2>Nutzungsbedingungen</h2>"}),
+    [](const auto& named) { return std::string(named.param.name); });
+
+TEST_F(SupportScreens, LegalPageInALanguageWithoutItsOwnPageIsTheEnglishOne) {
+    struct Recorder : ui::WebViewNavigationDelegate {
+        int finished = 0;
+        void didFinishNavigation(ui::WebView&) override { ++finished; }
+        void didFailNavigation(ui::WebView&, const std::string&) override {}
+    };
+    for (const char* language : {"fr", "", "../pages/terms-of-use", "DE"}) {
+        SCOPED_TRACE(language);
+        ui::WebView web;
+        Recorder recorder;
+        web.navigationDelegate = &recorder;
+        web.load({"https://zanvio.app/privacy-policy", 60.0, language});
+        screens_.drain();
+        EXPECT_EQ(recorder.finished, 1);
+        EXPECT_TRUE(web.html.get().starts_with("<h2>Privacy Policy</h2>"));
+    }
+}
 
 TEST_F(SupportScreens, LegalPageThatIsNotBundledStaysEmptyAndStopsTheIndicator) {
     ui::WebView web;
@@ -323,23 +441,27 @@ TEST_F(SupportScreens, CrashTestAsksFirstAndYesWritesATestReport) {
 struct HowToCase {
     double height;
     bool closeButton;
+    // The five steps fit the smallest phones only under a plain title.
+    bool largeTitle;
 };
 
-class HowToPlayClose : public SupportScreens, public ::testing::WithParamInterface<HowToCase> {};
+class HowToPlayBar : public SupportScreens, public ::testing::WithParamInterface<HowToCase> {};
 
-TEST_P(HowToPlayClose, BarButtonOnlyOn667And736PointPhones) {
+TEST_P(HowToPlayBar, CloseButtonOnlyOn667And736PointPhonesAndAPlainTitleOnTheSmallest) {
     DeviceProfile::override(DeviceProfile{375.0, GetParam().height, 2.0, false});
     auto howTo = std::make_shared<HowToPlayVC>();
     auto stack = std::make_shared<ParentNavigationController>(howTo);
     ui::Application::shared().keyWindow().setRootViewController(stack);
-    EXPECT_EQ(stack->navigationBar.title.get(), "How To Use");
+    EXPECT_EQ(stack->navigationBar.title.get(), localized("KHowToUse"));
     EXPECT_EQ(!howTo->leftBarButtonItem.hidden.get(), GetParam().closeButton);
+    EXPECT_EQ(stack->navigationBar.prefersLargeTitles.get(), GetParam().largeTitle);
+    EXPECT_EQ(howTo->cnTopOfSteps.constant.get(), GetParam().largeTitle ? 124.0 : 72.0);
     EXPECT_EQ(howTo->lblStepFiveDesc.text.get(), localized("KStepFiveDesc"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Heights, HowToPlayClose,
-                         ::testing::Values(HowToCase{568.0, false}, HowToCase{667.0, true}, HowToCase{736.0, true},
-                                           HowToCase{844.0, false}),
+INSTANTIATE_TEST_SUITE_P(Heights, HowToPlayBar,
+                         ::testing::Values(HowToCase{568.0, false, false}, HowToCase{667.0, true, true},
+                                           HowToCase{736.0, true, true}, HowToCase{844.0, false, true}),
                          [](const auto& named) { return "Height" + std::to_string(static_cast<int>(named.param.height)); });
 
 TEST_F(SupportScreens, QuickActionOpensTheFeedbackScreenWhichMailsUsAndCloses) {

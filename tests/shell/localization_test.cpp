@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include "base/os.h"
 #include "base/property_list.h"
@@ -240,6 +242,40 @@ TEST(LocalizationProcess, KeepsItsTextsWhenTheLanguageOrBundleChanges) {
     EXPECT_EQ(localizedDistortionName("Bugs"), "Bugs");
 }
 
+// Puts the process-wide lookups back to the language of the locale variables.
+class LanguageReset {
+public:
+    LanguageReset() = default;
+    ~LanguageReset() { useLanguage(std::nullopt); }
+    LanguageReset(const LanguageReset&) = delete;
+    LanguageReset& operator=(const LanguageReset&) = delete;
+};
+
+TEST(LocalizationProcess, UseLanguageStartsTheLookupsAfreshInThatLanguage) {
+    LanguageReset reset;
+    ScopedVariable language("LANGUAGE", nullptr);
+    ScopedVariable all("LC_ALL", "C");
+    const auto shipped = OperatingSystem::resourcesDirectory() / "strings";
+    const auto german = StringTable::load(shipped, "de");
+    const auto english = StringTable::load(shipped, "en");
+    ASSERT_NE(german.text("KSettingsHeader"), english.text("KSettingsHeader"));
+
+    struct Case {
+        std::optional<std::string> asked;
+        const char* used;
+    };
+    // A language without a table, or a value that names none, gives the locale's.
+    for (const auto& [asked, used] : {Case{"de", "de"}, Case{"en", "en"}, Case{"de", "de"}, Case{std::nullopt, "en"},
+                                      Case{"fr", "en"}, Case{"../de", "en"}}) {
+        SCOPED_TRACE(asked.value_or("none"));
+        useLanguage(asked);
+        EXPECT_EQ(currentLanguage(), used);
+        const auto& table = std::string(used) == "de" ? german : english;
+        EXPECT_EQ(localized("KSettingsHeader"), table.text("KSettingsHeader"));
+        EXPECT_EQ(localizedDistortionName("fish face"), table.text("Fish Face"));
+    }
+}
+
 // The shipped tables, read as they are on disk.
 class LocalizationShipped : public ::testing::Test {
 protected:
@@ -311,6 +347,31 @@ TEST_F(LocalizationShipped, EveryKeyTheScreensNameHasAText) {
     const auto english = StringTable::load(folder(), "en");
     for (const auto& key : keys) {
         EXPECT_TRUE(english.text(key).has_value()) << key;
+    }
+}
+
+TEST_F(LocalizationShipped, EveryCatalogueDistortionAndFilterHasAGermanName) {
+    const auto catalogue = PropertyList::fromFile(OperatingSystem::resourcesDirectory() / "Filters.plist");
+    ASSERT_TRUE(catalogue.has_value());
+    const auto german = StringTable::load(folder(), "de");
+    const auto english = StringTable::load(folder(), "en");
+    Localizer localizer(folder(), "de");
+    using Lookup = std::string (Localizer::*)(const std::string&);
+    const std::vector<std::tuple<const char*, const std::vector<std::string>*, Lookup>> lists{
+        {"Distortions", &distortionDisplayNames(), &Localizer::distortionName},
+        {"Filters", &filterDisplayNames(), &Localizer::filterName}};
+    for (const auto& [array, names, lookup] : lists) {
+        const PlistNode entries = catalogue->root()[array];
+        ASSERT_GT(entries.size(), 0u) << array;
+        EXPECT_EQ(names->size(), entries.size()) << array << ": every name of the list is in the catalogue";
+        for (uint32_t index = 0; index < entries.size(); ++index) {
+            const std::string name = entries.at(index)["name"].string().value_or("");
+            SCOPED_TRACE(std::string(array) + " " + name);
+            EXPECT_NE(std::find(names->begin(), names->end(), name), names->end());
+            ASSERT_TRUE(german.text(name).has_value());
+            EXPECT_TRUE(english.text(name).has_value());
+            EXPECT_EQ((localizer.*lookup)(name), *german.text(name));
+        }
     }
 }
 
