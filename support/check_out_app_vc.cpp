@@ -7,13 +7,8 @@
 namespace zanvio {
 
 CheckOutAppVC::CheckOutAppVC() : ui::ViewController("CheckOutAppVC") {
-    registerOutlet("btnDownloadNow", btnDownloadNow);
     btnDownloadNow.setKeyEquivalent(ui::KeyEquivalent::enter);
-    registerOutlet("lblCheckOut", lblCheckOut);
-    registerOutlet("btnClose", btnClose);
     btnClose.setKeyEquivalent(ui::KeyEquivalent::escape);
-    registerOutlet("lblTakePhotos", lblTakePhotos);
-    registerOutlet("lblPranklet", lblPranklet);
     registerAction("btnIconWithSender", [this](const auto&) { btnIconWithSender(); });
     registerAction("btnDownArrowWithSender", [this](const auto&) { btnDownArrowWithSender(); });
     registerAction("btnCloseWithSender", [this](const auto&) { btnCloseWithSender(); });

@@ -19,11 +19,11 @@ public:
     CheckOutAppVC();
 
     std::weak_ptr<CheckOutAppVCDelegate> delegate;
-    ui::Button btnDownloadNow;
-    ui::Label lblCheckOut;
-    ui::Button btnClose;
-    ui::Label lblTakePhotos;
-    ui::Label lblPranklet;
+    ZANVIO_OUTLET(ui::Button, btnDownloadNow);
+    ZANVIO_OUTLET(ui::Label, lblCheckOut);
+    ZANVIO_OUTLET(ui::Button, btnClose);
+    ZANVIO_OUTLET(ui::Label, lblTakePhotos);
+    ZANVIO_OUTLET(ui::Label, lblPranklet);
 
     void btnIconWithSender();
     // The desktop has no store sheet to show the product in, so this opens the store page.

@@ -6,8 +6,6 @@
 namespace zanvio {
 
 CMSVC::CMSVC() : ParentViewController("CMSVC") {
-    registerOutlet("webViewCMSContent", webViewCMSContent);
-    registerOutlet("activityLoader", activityLoader);
 }
 
 void CMSVC::viewDidLoad() {

@@ -13,8 +13,8 @@ class CMSVC : public ParentViewController, public ui::WebViewNavigationDelegate 
 public:
     CMSVC();
 
-    ui::WebView webViewCMSContent;
-    ui::ActivityIndicatorView activityLoader;
+    ZANVIO_OUTLET(ui::WebView, webViewCMSContent);
+    ZANVIO_OUTLET(ui::ActivityIndicatorView, activityLoader);
     CMSType cmsType = CMSType::termsOfUse;
 
     void didFinishNavigation(ui::WebView& webView) override;

@@ -35,28 +35,7 @@ void toggleSetting(const char* key, ui::Switch& control) {
 
 }  // namespace
 
-GeneralVC::GeneralVC() : ParentViewController("GeneralVC"), cnLeadingOfGeneral(20.0) {
-    registerOutlet("lblMadeWithLove", lblMadeWithLove);
-    registerOutlet("scrollView", scrollView);
-    registerOutlet("lblAppVersionValue", lblAppVersionValue);
-    registerOutlet("activityIndicatorView", activityIndicatorView);
-    registerOutlet("lblGeneralHeader", lblGeneralHeader);
-    registerOutlet("stackView", stackView);
-    registerOutlet("lblNotifications", lblNotifications);
-    registerOutlet("lblReportBug", lblReportBug);
-    registerOutlet("lblContactUs", lblContactUs);
-    registerOutlet("lblPrivacyPolicy", lblPrivacyPolicy);
-    registerOutlet("lblTermOfUse", lblTermOfUse);
-    registerOutlet("lblOther", lblOther);
-    registerOutlet("cnLeadingOfGeneral", cnLeadingOfGeneral);
-    registerOutlet("mySwitch", mySwitch);
-    registerOutlet("btnGeneral", btnGeneral);
-    registerOutlet("lblSound", lblSound);
-    registerOutlet("faceTrackingSwitch", faceTrackingSwitch);
-    registerOutlet("lblFollowFace", lblFollowFace);
-    registerOutlet("viewPrivacy", viewPrivacy);
-    registerOutlet("lblPrivacyOptions", lblPrivacyOptions);
-    registerOutlet("lblPermissions", lblPermissions);
+GeneralVC::GeneralVC() : ParentViewController("GeneralVC") {
     const std::pair<const char*, ui::Button*> options[] = {
         {"btnReportBug", &btnReportBug},           {"btnContactUs", &btnContactUs},
         {"btnPrivacyPolicy", &btnPrivacyPolicy},   {"btnTermsOfUse", &btnTermsOfUse},

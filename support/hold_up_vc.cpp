@@ -23,17 +23,7 @@ void showParagraph(ui::Label& label, const std::string& wholeKey, const std::str
 }  // namespace
 
 HoldUpVC::HoldUpVC() : ParentViewController("HoldUpVC") {
-    registerOutlet("lblExclusiveFeatures", lblExclusiveFeatures);
-    registerOutlet("lblWeListen", lblWeListen);
-    registerOutlet("lblHoldUp", lblHoldUp);
-    registerOutlet("lblYourSupportMatters", lblYourSupportMatters);
-    registerOutlet("lblEveryUninstall", lblEveryUninstall);
-    registerOutlet("lblStayBitLonger", lblStayBitLonger);
-    registerOutlet("lblGiveUsChanceTo", lblGiveUsChanceTo);
-    registerOutlet("lblThankyou", lblThankyou);
-    registerOutlet("btnEmailFeedback", btnEmailFeedback);
     btnEmailFeedback.setKeyEquivalent(ui::KeyEquivalent::enter);
-    registerOutlet("btnClose", btnClose);
     btnClose.setKeyEquivalent(ui::KeyEquivalent::escape);
     registerAction("btnEmailWithSender", [this](const auto&) { btnEmailWithSender(); });
     registerAction("btnCloseWithSender", [this](const auto&) { btnCloseWithSender(); });

@@ -9,16 +9,16 @@ class HoldUpVC : public ParentViewController {
 public:
     HoldUpVC();
 
-    ui::Label lblExclusiveFeatures;
-    ui::Label lblWeListen;
-    ui::Label lblHoldUp;
-    ui::Label lblYourSupportMatters;
-    ui::Label lblEveryUninstall;
-    ui::Label lblStayBitLonger;
-    ui::Label lblGiveUsChanceTo;
-    ui::Label lblThankyou;
-    ui::Button btnEmailFeedback;
-    ui::Button btnClose;
+    ZANVIO_OUTLET(ui::Label, lblExclusiveFeatures);
+    ZANVIO_OUTLET(ui::Label, lblWeListen);
+    ZANVIO_OUTLET(ui::Label, lblHoldUp);
+    ZANVIO_OUTLET(ui::Label, lblYourSupportMatters);
+    ZANVIO_OUTLET(ui::Label, lblEveryUninstall);
+    ZANVIO_OUTLET(ui::Label, lblStayBitLonger);
+    ZANVIO_OUTLET(ui::Label, lblGiveUsChanceTo);
+    ZANVIO_OUTLET(ui::Label, lblThankyou);
+    ZANVIO_OUTLET(ui::Button, btnEmailFeedback);
+    ZANVIO_OUTLET(ui::Button, btnClose);
 
     void btnEmailWithSender();
     void btnCloseWithSender();

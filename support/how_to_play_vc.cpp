@@ -9,10 +9,6 @@ namespace zanvio {
 
 namespace {
 
-// Under a large title and under a plain one.
-constexpr double kStepsUnderLargeTitle = 124.0;
-constexpr double kStepsUnderTitle = 72.0;
-
 // The five steps fit on the smallest phones only under a plain title.
 bool largeTitle() {
     return !isHeight568();
@@ -21,23 +17,9 @@ bool largeTitle() {
 }  // namespace
 
 HowToPlayVC::HowToPlayVC()
-    : ParentViewController("HowToPlayVC"), cnBottomOfGotIt(34.0), cnTopOfGotIt(40.0), cnTopOfSteps(kStepsUnderLargeTitle) {
-    registerOutlet("btnGotIt", btnGotIt);
+    : ParentViewController("HowToPlayVC") {
     btnGotIt.setKeyEquivalent(ui::KeyEquivalent::enter);
     btnGotIt.setKeyEquivalent(ui::KeyEquivalent::escape);
-    registerOutlet("lblStepOneTitle", lblStepOneTitle);
-    registerOutlet("lblStepOneDesc", lblStepOneDesc);
-    registerOutlet("lblStepTwoTitle", lblStepTwoTitle);
-    registerOutlet("lblStepTwoDesc", lblStepTwoDesc);
-    registerOutlet("lblStepThreeTitle", lblStepThreeTitle);
-    registerOutlet("lblStepThreeDesc", lblStepThreeDesc);
-    registerOutlet("lblStepFourTitle", lblStepFourTitle);
-    registerOutlet("lblStepFourDesc", lblStepFourDesc);
-    registerOutlet("lblStepFiveTitle", lblStepFiveTitle);
-    registerOutlet("lblStepFiveDesc", lblStepFiveDesc);
-    registerOutlet("cnBottomOfGotIt", cnBottomOfGotIt);
-    registerOutlet("cnTopOfGotIt", cnTopOfGotIt);
-    registerOutlet("cnTopOfSteps", cnTopOfSteps);
 }
 
 void HowToPlayVC::viewDidLoad() {

@@ -13,8 +13,6 @@ constexpr const char* kTick = "\u2713  ";
 
 LanguageVC::LanguageVC() : ui::ViewController("LanguageVC") {
     modalPresentationStyle = ui::ModalPresentationStyle::overFullScreen;
-    registerOutlet("lblTitle", lblTitle);
-    registerOutlet("btnClose", btnClose);
     const char* const names[] = {"btnSystemLanguage", "btnEnglish", "btnGerman"};
     const auto buttons = optionButtons();
     for (size_t index = 0; index < buttons.size(); ++index) {
@@ -24,6 +22,7 @@ LanguageVC::LanguageVC() : ui::ViewController("LanguageVC") {
     registerAction("btnLanguageWithSender",
                    [this](const ui::ActionEvent& event) { btnLanguageWithSender(event.senderTag()); });
     registerAction("btnCloseWithSender", [this](const auto&) { btnCloseWithSender(); });
+    btnClose.setKeyEquivalent(ui::KeyEquivalent::escape);
 }
 
 void LanguageVC::viewDidLoad() {

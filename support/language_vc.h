@@ -15,11 +15,11 @@ class LanguageVC : public ui::ViewController {
 public:
     LanguageVC();
 
-    ui::Label lblTitle;
+    ZANVIO_OUTLET(ui::Label, lblTitle);
     ui::Button btnSystemLanguage;
     ui::Button btnEnglish;
     ui::Button btnGerman;
-    ui::Button btnClose;
+    ZANVIO_OUTLET(ui::Button, btnClose);
 
     // Told the language picked (none: the system's) once the sheet has gone; not told when the
     // current choice is picked again or the sheet is closed.

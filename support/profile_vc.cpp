@@ -17,14 +17,6 @@
 namespace zanvio {
 
 ProfileVC::ProfileVC() : ParentViewController("ProfileVC") {
-    registerOutlet("scrollView", scrollView);
-    registerOutlet("lblSettings", lblSettings);
-    registerOutlet("lblGeneral", lblGeneral);
-    registerOutlet("lblRateApp", lblRateApp);
-    registerOutlet("lblShare", lblShare);
-    registerOutlet("lblLanguageChange", lblLanguageChange);
-    registerOutlet("firstView", firstView);
-    registerOutlet("secondView", secondView);
     const std::pair<const char*, ui::Button*> options[] = {{"btnGeneral", &btnGeneral},   {"btnRateApp", &btnRateApp},
                                                            {"btnHowToUse", &btnHowToUse}, {"btnShare", &btnShare},
                                                            {"btnDisclaimer", &btnDisclaimer}, {"btnLanguage", &btnLanguage}};

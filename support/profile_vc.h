@@ -10,14 +10,14 @@ class ProfileVC : public ParentViewController {
 public:
     ProfileVC();
 
-    ui::View scrollView;
-    ui::Label lblSettings;
-    ui::Label lblGeneral;
-    ui::Label lblRateApp;
-    ui::Label lblShare;
-    ui::Label lblLanguageChange;
-    ui::View firstView;
-    ui::View secondView;
+    ZANVIO_OUTLET(ui::View, scrollView);
+    ZANVIO_OUTLET(ui::Label, lblSettings);
+    ZANVIO_OUTLET(ui::Label, lblGeneral);
+    ZANVIO_OUTLET(ui::Label, lblRateApp);
+    ZANVIO_OUTLET(ui::Label, lblShare);
+    ZANVIO_OUTLET(ui::Label, lblLanguageChange);
+    ZANVIO_OUTLET(ui::View, firstView);
+    ZANVIO_OUTLET(ui::View, secondView);
     ui::Button btnGeneral;
     ui::Button btnRateApp;
     ui::Button btnHowToUse;

@@ -56,6 +56,8 @@ std::vector<ClosingClick> closingClicks() {
          "click NavigationController leftBarButtonClicked", "GeneralVC"},
         {"TermsClose", kGeneral + "; click GeneralVC btnTermsOfUse; expect CMSVC 3",
          "click NavigationController leftBarButtonClicked", "GeneralVC"},
+        {"LanguageClose", kSettings + "; click ProfileVC btnLanguage; expect LanguageVC 3", "click LanguageVC btnClose",
+         "ProfileVC"},
         {"HowToUseGotIt", kSettings + "; click ProfileVC btnHowToUse; expect HowToPlayVC 3", "click HowToPlayVC btnGotIt",
          "ProfileVC"},
         {"VoiceSheetBack", testing::clickToCaptureScreen() + "; click CaptureVC btnAudio; expect VoiceVC 3",

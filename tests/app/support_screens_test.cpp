@@ -88,10 +88,11 @@ protected:
         });
         application.setSettingsOpener([this] { ++settingsOpened_; });
     }
-    // Back to the language of the locale variables.
-    ~SupportScreens() override { useLanguage(std::nullopt); }
-
-    ~SupportScreens() override { Routes::setShared(nullptr); }
+    // Back to the language of the locale variables, and to a program without routes.
+    ~SupportScreens() override {
+        useLanguage(std::nullopt);
+        Routes::setShared(nullptr);
+    }
 
     // Home at the root of a stack, with the settings pushed over it.
     std::shared_ptr<ProfileVC> openSettings() {
@@ -317,7 +318,7 @@ TEST_F(SupportScreens, LanguagePickedEarlierIsUsedFromTheLaunch) {
 struct SwitchCase {
     const char* name;
     const char* key;
-    ui::Switch GeneralVC::*control;
+    ui::RegisteredOutlet<ui::Switch> GeneralVC::*control;
     void (GeneralVC::*toggle)();
 };
 
