@@ -12,7 +12,7 @@
 namespace zanvio {
 
 struct FaceTrackerOptions {
-    std::filesystem::path landmarkModel = kDefaultLandmarkModel;
+    std::filesystem::path model = bundledFaceModel();
     // At most this many frames a second are looked at, counted by their stamps, and the ones
     // between skipped: ten a second is enough for the smoothing to follow a head, and leaves the
     // CPU to the recording. Zero looks at every frame it has time for.

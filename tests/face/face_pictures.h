@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "base/rgba_image.h"
 #include "face/face_features.h"
 
@@ -15,6 +17,32 @@ RgbaImage demoFace();
 // are the middle of the opening between the lids, the nose the tip's highlight above the
 // nostrils, the mouth halfway between the lips' inner edges at the middle of the mouth.
 FaceFeatures astronautFeatures();
+
+// A public-domain portrait from tests/data (see its README) with its features measured by hand.
+struct TestPortrait {
+    const char* name;
+    RgbaImage picture;
+    FaceFeatures features;
+};
+const std::vector<TestPortrait>& testPortraits();
+
+// Pictures without a person: a cup of coffee, a cat and a rocket.
+std::vector<RgbaImage> facelessPictures();
+
+// A face's width taken as twice the distance between its eyes.
+inline constexpr double kFaceWidthPerEyeDistance = 2.0;
+
+// An upright 720x1280 camera picture: the portrait scaled so that its face is faceWidth of the
+// picture's width with the middle of its eyes at eyesAt (normalised), over the background scaled
+// to cover the picture; and where the features then are.
+struct PlacedPortrait {
+    RgbaImage picture;
+    FaceFeatures features;
+};
+PlacedPortrait placePortrait(const TestPortrait& portrait, double faceWidth, Point eyesAt, const RgbaImage& background);
+
+// The mean distance of the four features from where they are, in pixels of the picture.
+double pointError(const FaceFeatures& found, const FaceFeatures& expected, int width, int height);
 
 // The buffer a sensor delivers for an upright picture: turned left, so that pixel (i, j) shows
 // upright pixel (W - 1 - j, i).
