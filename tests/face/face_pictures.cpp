@@ -53,14 +53,14 @@ RgbaImage demoFace() { return pictureFile(OperatingSystem::resourcesDirectory() 
 const std::vector<TestPortrait>& testPortraits() {
     static const std::vector<TestPortrait> portraits = [] {
         std::vector<TestPortrait> all;
-        all.push_back({"astronaut", astronautPortrait(), astronautFeatures()});
+        all.push_back({"astronaut", astronautPortrait(), astronautFeatures(), true});
         RgbaImage hopper = testPicture("grace_hopper.jpg");
         const FaceFeatures hopperFeatures = measured(hopper, {223, 190}, {305, 187}, {266, 236}, {266, 277});
-        all.push_back({"grace_hopper", std::move(hopper), hopperFeatures});
+        all.push_back({"grace_hopper", std::move(hopper), hopperFeatures, true});
         // In profile: the far eye is hidden behind the nose, its place estimated.
         RgbaImage camera = testPicture("camera.png");
         const FaceFeatures cameraFeatures = measured(camera, {236, 148}, {256, 146}, {253, 166}, {239, 179});
-        all.push_back({"camera (profile)", std::move(camera), cameraFeatures});
+        all.push_back({"camera (profile)", std::move(camera), cameraFeatures, false});
         return all;
     }();
     return portraits;

@@ -23,6 +23,7 @@ struct TestPortrait {
     const char* name;
     RgbaImage picture;
     FaceFeatures features;
+    bool frontal;  // or turned well beyond 30 degrees
 };
 const std::vector<TestPortrait>& testPortraits();
 

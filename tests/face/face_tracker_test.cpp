@@ -59,7 +59,7 @@ TEST(FaceTracker, LooksAtNoMoreFramesASecondThanAllowed) {
 }
 
 TEST(FaceTracker, RefusesAMissingModel) {
-    EXPECT_THROW(createFaceTracker(FaceTrackerOptions{.landmarkModel = "/nonexistent/landmarks.dat"}), std::runtime_error);
+    EXPECT_THROW(createFaceTracker(FaceTrackerOptions{.model = "/nonexistent/face.tflite"}), std::runtime_error);
 }
 
 }  // namespace
