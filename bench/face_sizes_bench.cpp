@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "face/face_detector.h"
-#include "tests/face/face_pictures.h"
+#include "tests/support/face_pictures.h"
 
 namespace zanvio {
 namespace {

@@ -10,7 +10,7 @@
 #include "media/media_encoder.h"
 #include "media/movie_decoder.h"
 #include "media/picture_file.h"
-#include "tests/face/face_pictures.h"
+#include "tests/support/face_pictures.h"
 #include "tests/support/gpu_reference.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temporary_folder.h"

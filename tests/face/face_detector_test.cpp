@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "tests/face/face_pictures.h"
+#include "tests/support/face_pictures.h"
 #include "tests/support/temporary_folder.h"
 
 namespace zanvio {

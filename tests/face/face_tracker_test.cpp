@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "tests/face/face_pictures.h"
+#include "tests/support/face_pictures.h"
 
 namespace zanvio {
 namespace {

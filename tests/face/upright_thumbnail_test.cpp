@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "tests/face/face_pictures.h"
+#include "tests/support/face_pictures.h"
 
 namespace zanvio {
 namespace {

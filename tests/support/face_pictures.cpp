@@ -1,4 +1,4 @@
-#include "tests/face/face_pictures.h"
+#include "tests/support/face_pictures.h"
 
 #include <algorithm>
 #include <cmath>
