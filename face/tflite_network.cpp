@@ -497,109 +497,101 @@ void TfliteNetwork::activate(std::vector<float>& values, Activation activation) 
     }
 }
 
-void TfliteNetwork::convolve(const Step& step) {
-    const Tensor& in = tensors_[step.inputs[0]];
-    const Tensor& filter = tensors_[step.inputs[1]];
-    const std::vector<float>& bias = tensors_[step.inputs[2]].values;
-    Tensor& out = tensors_[step.output];
-    const int inHeight = in.shape[0], inWidth = in.shape[1], inChannels = in.shape[2];
-    const int filterHeight = filter.shape[0], filterWidth = filter.shape[1];
-    const int outHeight = out.shape[0], outWidth = out.shape[1], outChannels = out.shape[2];
-    const int top = paddingBefore(inHeight, outHeight, filterHeight, step.strideY, step.samePadding);
-    const int left = paddingBefore(inWidth, outWidth, filterWidth, step.strideX, step.samePadding);
-    const float* weights = filter.values.data();
+namespace {
+
+// Where a filter or pooling window lies over the input for each output pixel.
+struct WindowPlacement {
+    int filterHeight, filterWidth;
+    int strideY, strideX;
+    bool samePadding;
+};
+
+// For every output pixel: start(result) once, then tap(result, inputPixel, fy, fx) for every
+// position of the window that falls inside the input (padding counts as absent).
+template <typename Start, typename Tap>
+void slideWindow(const std::vector<int>& inShape, const std::vector<float>& in, const std::vector<int>& outShape,
+                 std::vector<float>& out, const WindowPlacement& window, Start start, Tap tap) {
+    const int inHeight = inShape[0], inWidth = inShape[1], inChannels = inShape[2];
+    const int outHeight = outShape[0], outWidth = outShape[1], outChannels = outShape[2];
+    const int top = paddingBefore(inHeight, outHeight, window.filterHeight, window.strideY, window.samePadding);
+    const int left = paddingBefore(inWidth, outWidth, window.filterWidth, window.strideX, window.samePadding);
     for (int oy = 0; oy < outHeight; ++oy) {
         for (int ox = 0; ox < outWidth; ++ox) {
-            float* result = &out.values[(static_cast<size_t>(oy) * outWidth + ox) * outChannels];
-            std::copy(bias.begin(), bias.end(), result);
-            for (int fy = 0; fy < filterHeight; ++fy) {
-                const int iy = oy * step.strideY - top + fy;
+            float* result = &out[(static_cast<size_t>(oy) * outWidth + ox) * outChannels];
+            start(result);
+            for (int fy = 0; fy < window.filterHeight; ++fy) {
+                const int iy = oy * window.strideY - top + fy;
                 if (iy < 0 || iy >= inHeight) {
                     continue;
                 }
-                for (int fx = 0; fx < filterWidth; ++fx) {
-                    const int ix = ox * step.strideX - left + fx;
-                    if (ix < 0 || ix >= inWidth) {
-                        continue;
-                    }
-                    const float* pixel = &in.values[(static_cast<size_t>(iy) * inWidth + ix) * inChannels];
-                    const float* tap = weights + (static_cast<size_t>(fy) * filterWidth + fx) * inChannels * outChannels;
-                    for (int i = 0; i < inChannels; ++i) {
-                        const float value = pixel[i];
-                        const float* row = tap + static_cast<size_t>(i) * outChannels;
-                        for (int o = 0; o < outChannels; ++o) {
-                            result[o] += value * row[o];
-                        }
+                for (int fx = 0; fx < window.filterWidth; ++fx) {
+                    const int ix = ox * window.strideX - left + fx;
+                    if (ix >= 0 && ix < inWidth) {
+                        tap(result, &in[(static_cast<size_t>(iy) * inWidth + ix) * inChannels], fy, fx);
                     }
                 }
             }
         }
     }
+}
+
+}  // namespace
+
+void TfliteNetwork::convolve(const Step& step) {
+    const Tensor& in = tensors_[step.inputs[0]];
+    const Tensor& filter = tensors_[step.inputs[1]];  // [y][x][in][out]
+    const std::vector<float>& bias = tensors_[step.inputs[2]].values;
+    Tensor& out = tensors_[step.output];
+    const int filterWidth = filter.shape[1];
+    const int inChannels = in.shape[2];
+    const int outChannels = out.shape[2];
+    const WindowPlacement window{filter.shape[0], filterWidth, step.strideY, step.strideX, step.samePadding};
+    slideWindow(
+        in.shape, in.values, out.shape, out.values, window, [&](float* result) { std::copy(bias.begin(), bias.end(), result); },
+        [&](float* result, const float* pixel, int fy, int fx) {
+            const float* tap = &filter.values[(static_cast<size_t>(fy) * filterWidth + fx) * inChannels * outChannels];
+            for (int i = 0; i < inChannels; ++i) {
+                const float value = pixel[i];
+                const float* row = tap + static_cast<size_t>(i) * outChannels;
+                for (int o = 0; o < outChannels; ++o) {
+                    result[o] += value * row[o];
+                }
+            }
+        });
     activate(out.values, step.activation);
 }
 
 void TfliteNetwork::convolveDepthwise(const Step& step) {
     const Tensor& in = tensors_[step.inputs[0]];
-    const Tensor& filter = tensors_[step.inputs[1]];
+    const Tensor& filter = tensors_[step.inputs[1]];  // [1][y][x][channel]
     const std::vector<float>& bias = tensors_[step.inputs[2]].values;
     Tensor& out = tensors_[step.output];
-    const int inHeight = in.shape[0], inWidth = in.shape[1], channels = in.shape[2];
-    const int filterHeight = filter.shape[1], filterWidth = filter.shape[2];
-    const int outHeight = out.shape[0], outWidth = out.shape[1];
-    const int top = paddingBefore(inHeight, outHeight, filterHeight, step.strideY, step.samePadding);
-    const int left = paddingBefore(inWidth, outWidth, filterWidth, step.strideX, step.samePadding);
-    for (int oy = 0; oy < outHeight; ++oy) {
-        for (int ox = 0; ox < outWidth; ++ox) {
-            float* result = &out.values[(static_cast<size_t>(oy) * outWidth + ox) * channels];
-            std::copy(bias.begin(), bias.end(), result);
-            for (int fy = 0; fy < filterHeight; ++fy) {
-                const int iy = oy * step.strideY - top + fy;
-                if (iy < 0 || iy >= inHeight) {
-                    continue;
-                }
-                for (int fx = 0; fx < filterWidth; ++fx) {
-                    const int ix = ox * step.strideX - left + fx;
-                    if (ix < 0 || ix >= inWidth) {
-                        continue;
-                    }
-                    const float* pixel = &in.values[(static_cast<size_t>(iy) * inWidth + ix) * channels];
-                    const float* tap = &filter.values[(static_cast<size_t>(fy) * filterWidth + fx) * channels];
-                    for (int c = 0; c < channels; ++c) {
-                        result[c] += pixel[c] * tap[c];
-                    }
-                }
+    const int filterWidth = filter.shape[2];
+    const int channels = in.shape[2];
+    const WindowPlacement window{filter.shape[1], filterWidth, step.strideY, step.strideX, step.samePadding};
+    slideWindow(
+        in.shape, in.values, out.shape, out.values, window, [&](float* result) { std::copy(bias.begin(), bias.end(), result); },
+        [&](float* result, const float* pixel, int fy, int fx) {
+            const float* tap = &filter.values[(static_cast<size_t>(fy) * filterWidth + fx) * channels];
+            for (int c = 0; c < channels; ++c) {
+                result[c] += pixel[c] * tap[c];
             }
-        }
-    }
+        });
     activate(out.values, step.activation);
 }
 
 void TfliteNetwork::maxPool(const Step& step) {
     const Tensor& in = tensors_[step.inputs[0]];
     Tensor& out = tensors_[step.output];
-    const int inHeight = in.shape[0], inWidth = in.shape[1], channels = in.shape[2];
-    const int outHeight = out.shape[0], outWidth = out.shape[1];
-    const int top = paddingBefore(inHeight, outHeight, step.filterHeight, step.strideY, step.samePadding);
-    const int left = paddingBefore(inWidth, outWidth, step.filterWidth, step.strideX, step.samePadding);
-    for (int oy = 0; oy < outHeight; ++oy) {
-        for (int ox = 0; ox < outWidth; ++ox) {
-            float* result = &out.values[(static_cast<size_t>(oy) * outWidth + ox) * channels];
-            std::fill(result, result + channels, -INFINITY);
-            for (int fy = 0; fy < step.filterHeight; ++fy) {
-                const int iy = oy * step.strideY - top + fy;
-                for (int fx = 0; fx < step.filterWidth; ++fx) {
-                    const int ix = ox * step.strideX - left + fx;
-                    if (iy < 0 || iy >= inHeight || ix < 0 || ix >= inWidth) {
-                        continue;
-                    }
-                    const float* pixel = &in.values[(static_cast<size_t>(iy) * inWidth + ix) * channels];
-                    for (int c = 0; c < channels; ++c) {
-                        result[c] = std::max(result[c], pixel[c]);
-                    }
-                }
+    const int channels = in.shape[2];
+    const WindowPlacement window{step.filterHeight, step.filterWidth, step.strideY, step.strideX, step.samePadding};
+    slideWindow(
+        in.shape, in.values, out.shape, out.values, window, [&](float* result) { std::fill(result, result + channels, -INFINITY); },
+        [&](float* result, const float* pixel, int, int) {
+            for (int c = 0; c < channels; ++c) {
+                result[c] = std::max(result[c], pixel[c]);
             }
-        }
-    }
+        });
     activate(out.values, step.activation);
 }
 
