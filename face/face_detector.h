@@ -14,7 +14,7 @@ namespace zanvio {
 std::filesystem::path bundledFaceModel();
 
 // How wide the picture is that faces are looked for in: a face a tenth of the picture wide is
-// then 36 pixels, enough for the network in a window twice its size once more.
+// then 36 pixels, a fifth of the smallest search window.
 inline constexpr int kDetectionWidth = 360;
 
 // Finds the largest face in camera frames and measures its features. A search covers the picture
@@ -25,7 +25,7 @@ class FaceDetector {
 public:
     // Windows of the search looked at in one look while no face is known, and while one is
     // followed (besides the window around it): a larger face coming in is still found in time.
-    static constexpr size_t kSearchWindowsPerLook = 3;
+    static constexpr size_t kSearchWindowsPerLook = 2;
     static constexpr size_t kSearchWindowsPerFollowingLook = 1;
 
     // Loads the model; throws std::runtime_error when it is missing or unreadable.

@@ -26,8 +26,8 @@ struct FaceCandidate {
 };
 
 // The bundled detector network: finds faces in one square window of a picture, each with its
-// eyes, nose tip and mouth. Faces between about a sixth and the whole of the window's side are
-// found. One caller at a time.
+// eyes, nose tip and mouth. Faces from about a tenth to most of the window's side are found.
+// One caller at a time.
 class WindowFaceModel {
 public:
     static constexpr double kMinimumScore = 0.5;

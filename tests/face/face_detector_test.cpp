@@ -87,8 +87,8 @@ TEST_F(FaceDetectorTest, FindsFacesFromATenthOfThePicturesWidthAnywhereInIt) {
 }
 
 TEST_F(FaceDetectorTest, LooksFindAFaceWithinOneRoundOfTheSearchAndThenFollowIt) {
-    // Every window of a 720x1280 picture's search is looked at within this many looks.
-    constexpr int kLooksPerRound = 8;
+    // Every window of a 720x1280 picture's search (22) is looked at within this many looks.
+    constexpr int kLooksPerRound = 11;
     const test::TestPortrait& portrait = test::testPortraits().front();
     const std::vector<RgbaImage> backgrounds = test::facelessPictures();
     FaceDetector camera;
