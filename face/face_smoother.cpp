@@ -6,7 +6,7 @@ namespace zanvio {
 namespace {
 
 // Positions are in picture widths: a head crossing the picture in a second moves at about 1.
-// Held still it is smoothed below 1.5 Hz, which takes out a landmark's pixel of jitter; moving at
+// Held still it is smoothed below 1.5 Hz, which takes out a feature point's pixel of jitter; moving at
 // half a picture width a second the cutoff is near 10 Hz, so the effect keeps up.
 constexpr OneEuroSettings kPositionFilter{.minimumCutoff = 1.5, .speedWeight = 16.0, .speedCutoff = 1.0};
 
