@@ -10,7 +10,7 @@
 #include "base/os.h"
 #include "face/face_detector.h"
 #include "face/face_tracker.h"
-#include "face/grey_thumbnail.h"
+#include "face/upright_thumbnail.h"
 #include "media/picture_file.h"
 
 namespace zanvio {
@@ -59,7 +59,7 @@ BENCHMARK(BM_Detection)->Args({512, 512})->Args({720, 1280})->Unit(benchmark::kM
 void BM_Thumbnail(benchmark::State& state) {
     const RgbaImage frame = portraitCameraFrame(720, 1280);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(uprightGreyThumbnail(frame, kDetectionWidth));
+        benchmark::DoNotOptimize(uprightThumbnail(frame, kDetectionWidth));
     }
 }
 BENCHMARK(BM_Thumbnail)->Unit(benchmark::kMillisecond);

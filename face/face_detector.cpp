@@ -1,103 +1,86 @@
 #include "face/face_detector.h"
 
-#include <dlib/image_processing.h>
-#include <dlib/image_processing/frontal_face_detector.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <stdexcept>
-#include <utility>
 
-#include "face/grey_thumbnail.h"
+#include "base/os.h"
+#include "face/face_search_windows.h"
+#include "face/upright_thumbnail.h"
 
 namespace zanvio {
 namespace {
 
 constexpr int kMirroredRotationCode = 5;
-
-// Indices into the 68-point landmark layout.
-constexpr unsigned long kImageLeftEyeFirst = 36;  // the eye nearer the unmirrored picture's left edge
-constexpr unsigned long kImageRightEyeFirst = 42;
-constexpr unsigned long kEyePoints = 6;
-constexpr unsigned long kNoseTip = 30;
-constexpr unsigned long kInnerLipsFirst = 60;
-constexpr unsigned long kInnerLipsPoints = 8;
-
-// The mean of count landmarks from first, in normalised coordinates of a picture of the given size
-// (a landmark names a pixel, whose middle lies half a pixel in).
-Point meanLandmark(const dlib::full_object_detection& shape, unsigned long first, unsigned long count, int width, int height) {
-    double x = 0.0;
-    double y = 0.0;
-    for (unsigned long k = first; k < first + count; ++k) {
-        x += static_cast<double>(shape.part(k).x());
-        y += static_cast<double>(shape.part(k).y());
-    }
-    const auto n = static_cast<double>(count);
-    return {(x / n + 0.5) / width, (y / n + 0.5) / height};
-}
+// The score the best of a face's overlapping candidates needs. The network reports a few things
+// that are not faces (a cat, the pattern of a cup's rim) at up to about 0.67; faces score 0.8 and more.
+constexpr double kFaceScore = 0.75;
 
 FaceFeatures mirrored(const FaceFeatures& features) {
     const auto flip = [](Point p) { return Point{1.0 - p.x, p.y}; };
     return {flip(features.rightEye), flip(features.leftEye), flip(features.nose), flip(features.mouth), features.size};
 }
 
-}  // namespace
-
-struct FaceDetector::Model {
-    explicit Model(dlib::shape_predictor model) : landmarks(std::move(model)) {}
-
-    dlib::shape_predictor landmarks;
-    dlib::frontal_face_detector detector = dlib::get_frontal_face_detector();
-    dlib::array2d<unsigned char> picture;  // kept, so its memory is reused from frame to frame
-};
-
-namespace {
-
-dlib::shape_predictor loadLandmarks(const std::filesystem::path& file) {
-    dlib::shape_predictor landmarks;
-    try {
-        dlib::deserialize(file.string()) >> landmarks;
-    } catch (const std::exception& error) {
-        throw std::runtime_error("cannot load the face landmark model " + file.string() + ": " + error.what());
-    }
-    return landmarks;
+// A face's features in normalised coordinates of a picture of the given size.
+FaceFeatures featuresOf(const FaceCandidate& face, int width, int height) {
+    const auto normalised = [&](Point p) { return Point{p.x / width, p.y / height}; };
+    FaceFeatures features{normalised(face.points[0]), normalised(face.points[1]), normalised(face.points[2]),
+                          normalised(face.points[3])};
+    // Measured in pixels, so a tilted head keeps its size in a picture taller than wide.
+    features.size = std::hypot(face.points[1].x - face.points[0].x, face.points[1].y - face.points[0].y) / width;
+    return features;
 }
 
 }  // namespace
 
-// The landmarks first: a missing model is refused before the detector's filters are unpacked.
-FaceDetector::FaceDetector(const std::filesystem::path& landmarkModel)
-    : model_(std::make_unique<Model>(loadLandmarks(landmarkModel))) {}
+std::filesystem::path bundledFaceModel() { return OperatingSystem::resourcesDirectory() / "face_detection_short_range.tflite"; }
 
-FaceDetector::~FaceDetector() = default;
+FaceDetector::FaceDetector(const std::filesystem::path& model) : model_(model) {}
 
 std::optional<FaceFeatures> FaceDetector::find(const RgbaImage& landscape, int rotationCode) {
-    const GreyImage thumbnail = uprightGreyThumbnail(landscape, kDetectionWidth);
-    if (thumbnail.pixels.empty()) {
-        return std::nullopt;
-    }
-    dlib::array2d<unsigned char>& picture = model_->picture;
-    picture.set_size(thumbnail.height, thumbnail.width);
-    for (int y = 0; y < thumbnail.height; ++y) {
-        std::memcpy(&picture[y][0], &thumbnail.pixels[static_cast<size_t>(y) * thumbnail.width], static_cast<size_t>(thumbnail.width));
-    }
-    const std::vector<dlib::rectangle> faces = model_->detector(picture);
-    if (faces.empty()) {
-        return std::nullopt;
-    }
-    const dlib::rectangle& largest =
-        *std::max_element(faces.begin(), faces.end(), [](const auto& a, const auto& b) { return a.area() < b.area(); });
-    const dlib::full_object_detection shape = model_->landmarks(picture, largest);
+    return search(landscape, rotationCode, true);
+}
 
-    const int w = thumbnail.width;
-    const int h = thumbnail.height;
-    FaceFeatures features{meanLandmark(shape, kImageLeftEyeFirst, kEyePoints, w, h),
-                          meanLandmark(shape, kImageRightEyeFirst, kEyePoints, w, h),
-                          meanLandmark(shape, kNoseTip, 1, w, h),
-                          meanLandmark(shape, kInnerLipsFirst, kInnerLipsPoints, w, h)};
-    // Measured in pixels, so a tilted head keeps its size in a picture taller than wide.
-    features.size = std::hypot((features.rightEye.x - features.leftEye.x) * w, (features.rightEye.y - features.leftEye.y) * h) / w;
+std::optional<FaceFeatures> FaceDetector::look(const RgbaImage& landscape, int rotationCode) {
+    return search(landscape, rotationCode, false);
+}
+
+std::optional<FaceFeatures> FaceDetector::search(const RgbaImage& landscape, int rotationCode, bool whole) {
+    const RgbImage picture = uprightThumbnail(landscape, kDetectionWidth);
+    if (picture.pixels.empty()) {
+        return std::nullopt;
+    }
+    const std::vector<SquareWindow> windows = searchWindows(picture.width, picture.height);
+    std::vector<SquareWindow> looked;
+    if (whole) {
+        looked = windows;
+    } else {
+        if (lastMiddle_) {
+            const double w = picture.width;
+            looked.push_back(windowAround({lastMiddle_->x * w, lastMiddle_->y * w}, lastWidth_ * w));
+        }
+        const size_t searched = lastMiddle_ ? kSearchWindowsPerFollowingLook : kSearchWindowsPerLook;
+        for (size_t k = 0; k < searched; ++k) {
+            looked.push_back(windows[nextSearchWindow_ % windows.size()]);
+            nextSearchWindow_ = (nextSearchWindow_ + 1) % windows.size();
+        }
+    }
+    std::vector<FaceCandidate> candidates;
+    for (const SquareWindow& window : looked) {
+        const std::vector<FaceCandidate> found = model_.find(picture, window);
+        candidates.insert(candidates.end(), found.begin(), found.end());
+    }
+    std::vector<FaceCandidate> faces = mergeOverlapping(std::move(candidates));
+    std::erase_if(faces, [](const FaceCandidate& face) { return face.score < kFaceScore; });
+    if (faces.empty()) {
+        lastMiddle_.reset();
+        return std::nullopt;
+    }
+    const FaceCandidate& largest =
+        *std::max_element(faces.begin(), faces.end(), [](const auto& a, const auto& b) { return a.width * a.height < b.width * b.height; });
+    const double w = picture.width;
+    lastMiddle_ = Point{(largest.left + largest.width / 2) / w, (largest.top + largest.height / 2) / w};
+    lastWidth_ = largest.width / w;
+    const FaceFeatures features = featuresOf(largest, picture.width, picture.height);
     return rotationCode == kMirroredRotationCode ? mirrored(features) : features;
 }
 

@@ -1,15 +1,25 @@
 #include "face/face_smoother.h"
 
+#include <algorithm>
+
 namespace zanvio {
 namespace {
 
 // Positions are in picture widths: a head crossing the picture in a second moves at about 1.
-// Held still it is smoothed below 1.5 Hz, which takes out a landmark's pixel of jitter; moving at
+// Held still it is smoothed below 1.5 Hz, which takes out a feature point's pixel of jitter; moving at
 // half a picture width a second the cutoff is near 10 Hz, so the effect keeps up.
 constexpr OneEuroSettings kPositionFilter{.minimumCutoff = 1.5, .speedWeight = 16.0, .speedCutoff = 1.0};
 
 // Starts and ends at rest: no jolt when the features leave the face or arrive at the resting place.
 double easeInOut(double progress) { return progress * progress * (3.0 - 2.0 * progress); }
+
+// The features weight of the way from one set to another.
+FaceFeatures between(const FaceFeatures& from, const FaceFeatures& to, double weight) {
+    const auto mix = [&](double a, double b) { return a + weight * (b - a); };
+    const auto mixPoint = [&](Point a, Point b) { return Point{mix(a.x, b.x), mix(a.y, b.y)}; };
+    return {mixPoint(from.leftEye, to.leftEye), mixPoint(from.rightEye, to.rightEye), mixPoint(from.nose, to.nose),
+            mixPoint(from.mouth, to.mouth), mix(from.size, to.size)};
+}
 
 }  // namespace
 
@@ -31,7 +41,12 @@ void FaceSmoother::addFace(MediaTime time, const FaceFeatures& found) {
         return;
     }
     // A face found again starts the filters afresh: its old place says nothing about the new one.
+    // The features glide there from where they are shown; the first face is taken at once.
     const bool lost = !lastSeen_ || seconds - *lastSeen_ > kHoldSeconds;
+    if (lost && lastSeen_) {
+        glideFrom_ = featuresAt(time);
+        glideStart_ = seconds;
+    }
     const Values sample = valuesOf(found);
     Values filtered;
     for (size_t k = 0; k < kValues; ++k) {
@@ -48,21 +63,23 @@ FaceFeatures FaceSmoother::featuresAt(MediaTime time) const {
     if (!lastSeen_) {
         return kRestingFace;
     }
-    const double away = time.seconds() - *lastSeen_ - kHoldSeconds;
+    const double seconds = time.seconds();
+    const double away = seconds - *lastSeen_ - kHoldSeconds;
     if (away <= 0.0) {
-        return held_;
+        return followedAt(seconds);
     }
     if (away >= kReturnSeconds) {
         return kRestingFace;
     }
-    const double weight = easeInOut(away / kReturnSeconds);
-    const Values from = valuesOf(held_);
-    const Values to = valuesOf(kRestingFace);
-    Values shown;
-    for (size_t k = 0; k < kValues; ++k) {
-        shown[k] = from[k] + weight * (to[k] - from[k]);
+    return between(followedAt(*lastSeen_ + kHoldSeconds), kRestingFace, easeInOut(away / kReturnSeconds));
+}
+
+FaceFeatures FaceSmoother::followedAt(double seconds) const {
+    const double glided = (seconds - glideStart_) / kGlideSeconds;
+    if (glided >= 1.0) {
+        return held_;
     }
-    return featuresOf(shown);
+    return between(glideFrom_, held_, easeInOut(std::max(glided, 0.0)));
 }
 
 }  // namespace zanvio

@@ -18,8 +18,9 @@ namespace {
 class ThreadedFaceTracker final : public FaceTracker {
 public:
     explicit ThreadedFaceTracker(const FaceTrackerOptions& options)
-        : detector_(options.landmarkModel),
+        : detector_(options.model),
           shortestInterval_(options.maximumDetectionsPerSecond > 0.0 ? 1.0 / options.maximumDetectionsPerSecond : 0.0),
+          searchWholeFrames_(options.maximumDetectionsPerSecond <= 0.0),
           thread_([this] { run(); }) {}
 
     ~ThreadedFaceTracker() override {
@@ -100,7 +101,8 @@ private:
     // drawn rather than the program ending on the tracker's thread.
     std::optional<FaceFeatures> detectIn(const Frame& frame) {
         try {
-            return detector_.find(*frame.picture, frame.rotationCode);
+            return searchWholeFrames_ ? detector_.find(*frame.picture, frame.rotationCode)
+                                      : detector_.look(*frame.picture, frame.rotationCode);
         } catch (const std::exception& error) {
             if (!failureLogged_) {
                 logLine(std::string("Face tracking failed on a frame: ") + error.what());
@@ -113,6 +115,8 @@ private:
     FaceDetector detector_;  // the thread's own
     bool failureLogged_ = false;  // the thread's own
     const double shortestInterval_;  // seconds between frames looked at
+    // Frames that wait for the tracker are searched whole; a camera's are searched a part a look.
+    const bool searchWholeFrames_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::optional<Frame> waiting_;

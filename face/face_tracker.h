@@ -12,10 +12,12 @@
 namespace zanvio {
 
 struct FaceTrackerOptions {
-    std::filesystem::path landmarkModel = kDefaultLandmarkModel;
+    std::filesystem::path model = bundledFaceModel();
     // At most this many frames a second are looked at, counted by their stamps, and the ones
     // between skipped: ten a second is enough for the smoothing to follow a head, and leaves the
-    // CPU to the recording. Zero looks at every frame it has time for.
+    // CPU to the recording. Each such look searches part of the picture (FaceDetector::look).
+    // Zero looks at every frame it has time for and searches each whole: frames from a file,
+    // which wait for the tracker.
     double maximumDetectionsPerSecond = 10.0;
 };
 

@@ -10,7 +10,7 @@
 #include "media/media_encoder.h"
 #include "media/movie_decoder.h"
 #include "media/picture_file.h"
-#include "tests/face/face_pictures.h"
+#include "tests/support/face_pictures.h"
 #include "tests/support/gpu_reference.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temporary_folder.h"
@@ -38,6 +38,7 @@ protected:
         ::setenv("ZANVIO_HOME", (folder_ / "home").c_str(), 1);
         writePng(test::astronautPortrait(), portrait_);
         writePng(testing::smoothPattern(240, 320), pattern_);
+        writePng(test::placePortrait(test::testPortraits().front(), 0.15, {0.6, 0.4}, test::facelessPictures().front()).picture, farPortrait_);
     }
     ~FollowFaceCommands() override {
         if (savedHome_) {
@@ -63,6 +64,8 @@ protected:
     std::optional<std::string> savedHome_;
     const fs::path portrait_ = folder_ / "astronaut.png";
     const fs::path pattern_ = folder_ / "pattern.png";
+    // A face at a laptop's usual distance: 15 % of a 720x1280 picture's width.
+    const fs::path farPortrait_ = folder_ / "far.png";
 };
 
 TEST_F(FollowFaceCommands, StillMovesOnlyAFollowingDistortionAndOnlyWhenThereIsAFace) {
@@ -74,6 +77,7 @@ TEST_F(FollowFaceCommands, StillMovesOnlyAFollowingDistortionAndOnlyWhenThereIsA
     };
     const Case cases[] = {
         {"a face under the big nose", portrait_, "MugBigNoseEffect", true},
+        {"a face at 15 % of the width under the big nose", farPortrait_, "MugBigNoseEffect", true},
         {"a face under a mirror", portrait_, "MugMirrorEffect", false},
         {"no face under the big nose", pattern_, "MugBigNoseEffect", false},
     };

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
-#include "tests/face/face_pictures.h"
+#include "tests/support/face_pictures.h"
+#include "tests/support/temporary_folder.h"
 
 namespace zanvio {
 namespace {
@@ -30,9 +36,12 @@ FaceFeatures mirrorImage(const FaceFeatures& f) {
     return {flip(f.rightEye), flip(f.leftEye), flip(f.nose), flip(f.mouth), f.size};
 }
 
-class FaceDetectorTest : public testing::Test {
+// The frontal portraits placed with their eyes' middle at places spread over the picture.
+constexpr Point kPlaces[] = {{0.3, 0.2}, {0.5, 0.45}, {0.7, 0.75}};
+
+class FaceDetectorTest : public ::testing::Test {
 protected:
-    // One for the suite: the landmark model takes a while to load.
+    // One for the suite: the model takes a moment to load.
     static void SetUpTestSuite() { detector_ = std::make_unique<FaceDetector>(); }
     static void TearDownTestSuite() { detector_.reset(); }
     static inline std::unique_ptr<FaceDetector> detector_;
@@ -56,22 +65,66 @@ TEST_F(FaceDetectorTest, FindsThePortraitsFeaturesWhereTheyAreShownForEachRotati
     }
 }
 
+TEST_F(FaceDetectorTest, FindsFacesFromATenthOfThePicturesWidthAnywhereInIt) {
+    const std::vector<RgbaImage> backgrounds = test::facelessPictures();
+    for (const test::TestPortrait& portrait : test::testPortraits()) {
+        if (!portrait.frontal) {
+            continue;
+        }
+        for (const double faceWidth : {0.10, 0.15, 0.20, 0.30, 0.60}) {
+            for (size_t place = 0; place < std::size(kPlaces); ++place) {
+                SCOPED_TRACE(::testing::Message() << portrait.name << ", face " << faceWidth << " of the width at place " << place);
+                const test::PlacedPortrait placed = test::placePortrait(portrait, faceWidth, kPlaces[place], backgrounds[place]);
+                const std::optional<FaceFeatures> found = detector_->find(test::landscapeBufferOf(placed.picture), 2);
+                ASSERT_TRUE(found);
+                // Within an eighth of the eye distance on average: the measured error is about 6 %.
+                const double eyeDistance = placed.features.size * placed.picture.width;
+                EXPECT_LT(test::pointError(*found, placed.features, placed.picture.width, placed.picture.height), eyeDistance / 8);
+                EXPECT_NEAR(found->size, placed.features.size, placed.features.size / 8);
+            }
+        }
+    }
+}
+
+TEST_F(FaceDetectorTest, LooksFindAFaceWithinOneRoundOfTheSearchAndThenFollowIt) {
+    // Every window of a 720x1280 picture's search (22) is looked at within this many looks.
+    constexpr int kLooksPerRound = 11;
+    const test::TestPortrait& portrait = test::testPortraits().front();
+    const std::vector<RgbaImage> backgrounds = test::facelessPictures();
+    FaceDetector camera;
+    for (const Point place : {Point{0.75, 0.8}, Point{0.25, 0.2}}) {
+        SCOPED_TRACE(::testing::Message() << "face at " << place.x << ", " << place.y);
+        const test::PlacedPortrait placed = test::placePortrait(portrait, 0.10, place, backgrounds[0]);
+        const RgbaImage frame = test::landscapeBufferOf(placed.picture);
+        std::optional<FaceFeatures> found;
+        for (int look = 0; look < kLooksPerRound && !found; ++look) {
+            found = camera.look(frame, 2);
+        }
+        ASSERT_TRUE(found);
+        EXPECT_NEAR(found->nose.x, placed.features.nose.x, 0.02);
+        EXPECT_NEAR(found->nose.y, placed.features.nose.y, 0.02);
+        // Found, it is looked for where it is, so every following look finds it.
+        for (int look = 0; look < 3; ++look) {
+            EXPECT_TRUE(camera.look(frame, 2)) << look;
+        }
+    }
+}
+
 TEST_F(FaceDetectorTest, FindsTheDemoFaceAtRestWhereTheEffectsAreDrawn) {
     const std::optional<FaceFeatures> found = detector_->find(test::landscapeBufferOf(test::demoFace()), 2);
     ASSERT_TRUE(found);
-    constexpr double kNear = 0.02;
+    // The drawn face is read a little wider and its lower features a little higher than where
+    // the effects rest, by up to 3 % of the picture.
+    constexpr double kNear = 0.03;
     EXPECT_NEAR(found->leftEye.x, kRestingFace.leftEye.x, kNear);
     EXPECT_NEAR(found->leftEye.y, kRestingFace.leftEye.y, kNear);
     EXPECT_NEAR(found->rightEye.x, kRestingFace.rightEye.x, kNear);
     EXPECT_NEAR(found->rightEye.y, kRestingFace.rightEye.y, kNear);
-    EXPECT_NEAR(found->size, kRestingFace.size, kNear);
+    EXPECT_NEAR(found->size, kRestingFace.size, 2 * kNear);
     EXPECT_NEAR(found->nose.x, kRestingFace.nose.x, kNear);
+    EXPECT_NEAR(found->nose.y, kRestingFace.nose.y, kNear);
     EXPECT_NEAR(found->mouth.x, kRestingFace.mouth.x, kNear);
-    // The landmark model sets a drawn face's lower features high: the mouth by about 2 % of the
-    // height, the nose tip by about 6 %; it still lies between the eyes and the mouth.
-    EXPECT_NEAR(found->mouth.y, kRestingFace.mouth.y, 0.03);
-    EXPECT_LT(found->nose.y, found->mouth.y);
-    EXPECT_GT(found->nose.y, found->leftEye.y);
+    EXPECT_NEAR(found->mouth.y, kRestingFace.mouth.y, kNear);
 }
 
 TEST_F(FaceDetectorTest, FollowsTheLargestOfSeveralFaces) {
@@ -92,19 +145,40 @@ TEST_F(FaceDetectorTest, FollowsTheLargestOfSeveralFaces) {
 }
 
 TEST_F(FaceDetectorTest, FindsNothingWithoutAFace) {
-    RgbaImage upright(360, 640);
-    for (int y = 0; y < upright.height; ++y) {
-        for (int x = 0; x < upright.width; ++x) {
-            uint8_t* pixel = upright.pixel(x, y);
-            pixel[0] = static_cast<uint8_t>(x * 255 / upright.width);
+    RgbaImage pattern(360, 640);
+    for (int y = 0; y < pattern.height; ++y) {
+        for (int x = 0; x < pattern.width; ++x) {
+            uint8_t* pixel = pattern.pixel(x, y);
+            pixel[0] = static_cast<uint8_t>(x * 255 / pattern.width);
             pixel[1] = static_cast<uint8_t>(((x / 24 + y / 24) % 2) * 200);
-            pixel[2] = static_cast<uint8_t>(y * 255 / upright.height);
+            pixel[2] = static_cast<uint8_t>(y * 255 / pattern.height);
             pixel[3] = 255;
         }
     }
-    EXPECT_FALSE(detector_->find(test::landscapeBufferOf(upright), 2));
-    EXPECT_FALSE(detector_->find(RgbaImage(), 2));
-    EXPECT_FALSE(detector_->find(RgbaImage(3, 5), 5));
+    std::vector<RgbaImage> pictures = test::facelessPictures();
+    pictures.push_back(pattern);
+    pictures.emplace_back();
+    pictures.emplace_back(3, 5);
+    for (size_t k = 0; k < pictures.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_FALSE(detector_->find(test::landscapeBufferOf(pictures[k]), 2));
+    }
+}
+
+TEST(FaceDetector, RefusesAMissingOrDamagedModel) {
+    const testing::TemporaryFolder folder;
+    const std::filesystem::path cut = folder / "cut.tflite";
+    {
+        std::ifstream whole(bundledFaceModel(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+        bytes.resize(bytes.size() / 2);
+        std::ofstream(cut, std::ios::binary) << bytes;
+    }
+    for (const std::filesystem::path& model :
+         {std::filesystem::path("/nonexistent/face.tflite"), bundledFaceModel().parent_path() / "Filters.plist", cut}) {
+        SCOPED_TRACE(model);
+        EXPECT_THROW(FaceDetector{model}, std::runtime_error);
+    }
 }
 
 }  // namespace

@@ -36,10 +36,14 @@ double distance(const FaceFeatures& a, const FaceFeatures& b) {
     return largest;
 }
 
-TEST(FaceSmoother, ShowsTheRestingFaceBeforeAnyFaceIsFound) {
-    const FaceSmoother smoother;
+TEST(FaceSmoother, ShowsTheRestingFaceUntilTheFirstFaceThenTakesItAtOnce) {
+    FaceSmoother smoother;
     EXPECT_EQ(smoother.featuresAt(frameTime(0)), kRestingFace);
     EXPECT_EQ(smoother.featuresAt(frameTime(300)), kRestingFace);
+    // A still picture has one frame: its face must be shown on that frame.
+    const FaceFeatures face = faceMovedBy(0.1, -0.05);
+    smoother.addFace(frameTime(301), face);
+    EXPECT_EQ(smoother.featuresAt(frameTime(301)), face);
 }
 
 TEST(FaceSmoother, FollowsAStepWithoutOvershootAndSettlesOnIt) {
@@ -109,12 +113,46 @@ TEST(FaceSmoother, HoldsALostFaceThenEasesBackToTheRestingFace) {
     // At rest once the way back is over.
     EXPECT_EQ(smoother.featuresAt(secondsTime(lastSeen + FaceSmoother::kHoldSeconds + FaceSmoother::kReturnSeconds)), kRestingFace);
     EXPECT_EQ(smoother.featuresAt(secondsTime(lastSeen + 5.0)), kRestingFace);
+}
 
-    // Found again elsewhere, the features are on it at once, not dragged from the old place.
-    const FaceFeatures elsewhere = faceMovedBy(-0.1, 0.1);
-    const MediaTime foundAgain = secondsTime(lastSeen + 2.0);
-    smoother.addFace(foundAgain, elsewhere);
-    EXPECT_EQ(smoother.featuresAt(foundAgain), elsewhere);
+TEST(FaceSmoother, GlidesToAFaceFoundAgainFromWhereTheFeaturesAreShown) {
+    const FaceFeatures first = faceMovedBy(0.12, -0.08, 0.05);
+    const FaceFeatures elsewhere = faceMovedBy(-0.15, 0.1, -0.1);
+    const double lastSeen = 30 * kFrameSeconds;
+    const struct {
+        const char* label;
+        double foundAgainAfter;  // seconds after the first face was last seen
+        bool keepsBeingFound;    // in every frame of the glide, or only once
+    } cases[] = {
+        {"found again at rest", 2.0, true},
+        {"found again while easing back", FaceSmoother::kHoldSeconds + FaceSmoother::kReturnSeconds / 2, true},
+        {"found again once", 2.0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        FaceSmoother smoother;
+        for (int frame = 0; frame <= 30; ++frame) {
+            smoother.addFace(frameTime(frame), first);
+        }
+        const double start = lastSeen + c.foundAgainAfter;
+        const FaceFeatures before = smoother.featuresAt(secondsTime(start));
+        smoother.addFace(secondsTime(start), elsewhere);
+        // No jump: the frame it is found in still shows what was shown.
+        EXPECT_LT(distance(smoother.featuresAt(secondsTime(start)), before), 1e-9);
+        // Then every frame nearer, never past it, and there once the glide is over.
+        FaceFeatures shown = before;
+        for (double t = kFrameSeconds; t < FaceSmoother::kGlideSeconds; t += kFrameSeconds) {
+            if (c.keepsBeingFound) {
+                smoother.addFace(secondsTime(start + t), elsewhere);
+            }
+            const FaceFeatures next = smoother.featuresAt(secondsTime(start + t));
+            EXPECT_LT(distance(next, elsewhere), distance(shown, elsewhere)) << t;
+            EXPECT_GT(distance(next, before), 0.0) << t;
+            shown = next;
+        }
+        EXPECT_GT(distance(smoother.featuresAt(secondsTime(start + FaceSmoother::kGlideSeconds / 2)), elsewhere), 0.1 * distance(before, elsewhere));
+        EXPECT_LT(distance(smoother.featuresAt(secondsTime(start + FaceSmoother::kGlideSeconds)), elsewhere), 1e-9);
+    }
 }
 
 TEST(FaceSmoother, IgnoresAFaceFromAnOlderFrame) {

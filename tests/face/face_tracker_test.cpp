@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "tests/face/face_pictures.h"
+#include "tests/support/face_pictures.h"
 
 namespace zanvio {
 namespace {
@@ -59,7 +59,7 @@ TEST(FaceTracker, LooksAtNoMoreFramesASecondThanAllowed) {
 }
 
 TEST(FaceTracker, RefusesAMissingModel) {
-    EXPECT_THROW(createFaceTracker(FaceTrackerOptions{.landmarkModel = "/nonexistent/landmarks.dat"}), std::runtime_error);
+    EXPECT_THROW(createFaceTracker(FaceTrackerOptions{.model = "/nonexistent/face.tflite"}), std::runtime_error);
 }
 
 }  // namespace
