@@ -66,6 +66,7 @@ void GeneralVC::viewDidLoad() {
     lblOther.text.set(localized("KOther"));
     lblSound.text.set(localized("KSound"));
     lblFollowFace.text.set(localized("KFollowFace"));
+    lblFollowFaceSubtitle.text.set(localized("KFollowFaceSubtitle"));
     lblPrivacyOptions.text.set(localized("KPrivacyOptions"));
     lblPermissions.text.set(localized("KPermissions"));
     lblAppVersionValue.text.set(localized("KVersion") + " " + appVersion().value_or(""));

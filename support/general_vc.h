@@ -30,6 +30,8 @@ public:
     ZANVIO_OUTLET(ui::Label, lblSound);
     ZANVIO_OUTLET(ui::Switch, faceTrackingSwitch);
     ZANVIO_OUTLET(ui::Label, lblFollowFace);
+    // What following the face costs.
+    ZANVIO_OUTLET(ui::Label, lblFollowFaceSubtitle);
     ZANVIO_OUTLET(ui::View, viewPrivacy);
     ZANVIO_OUTLET(ui::Label, lblPrivacyOptions);
     ZANVIO_OUTLET(ui::Label, lblPermissions);

@@ -42,7 +42,7 @@ Rectangle {
                     ZSwitch { vc: screen.vc; outlet: "mySwitch"; action: "btnSwitchValueChangeWithSender"; anchors.verticalCenter: parent.verticalCenter }
                 }
                 SettingsRow {
-                    vc: screen.vc; icon: "🙂"; label: "lblFollowFace"; chevron: false
+                    vc: screen.vc; icon: "🙂"; label: "lblFollowFace"; subtitle: "lblFollowFaceSubtitle"; chevron: false
                     ZSwitch { vc: screen.vc; outlet: "faceTrackingSwitch"; action: "btnFaceTrackingValueChangeWithSender"; anchors.verticalCenter: parent.verticalCenter }
                 }
                 SettingsRow { vc: screen.vc; icon: "🔔"; label: "lblNotifications"; button: "btnNotifications"; action: "btnGeneralOptionsClickedWithSender" }

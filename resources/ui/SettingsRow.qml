@@ -8,6 +8,8 @@ Item {
     property string label: ""
     // A fixed text for rows that have no label outlet.
     property string plainText: ""
+    // A smaller second text under the label, from its own outlet.
+    property string subtitle: ""
     property string action: ""
     property string icon: ""
     property bool chevron: true
@@ -23,7 +25,15 @@ Item {
     }
     Component {
         id: outletText
-        ZLabel { vc: row.vc; outlet: row.label; fontName: "GeneralSans-Semibold"; pointSize: 16; color: "#1C1C1E" }
+        Column {
+            spacing: 2
+            ZLabel { vc: row.vc; outlet: row.label; width: parent.width; fontName: "GeneralSans-Semibold"; pointSize: 16; color: "#1C1C1E" }
+            Loader {
+                width: parent.width
+                active: row.subtitle !== ""
+                sourceComponent: ZLabel { vc: row.vc; outlet: row.subtitle; pointSize: 13; color: "#6B6B70" }
+            }
+        }
     }
     Component {
         id: fixedText
