@@ -77,8 +77,9 @@ void writeDesktopEntry(const std::vector<ui::ShortcutItem>& items) {
     }
     entry += "\n";
     for (const auto& item : items) {
+        // An action has a name and a command only: the format has no place for the subtitle.
         entry += "\n[Desktop Action " + actionIdentifier(item.type) + "]\nName=" + oneLine(item.localizedTitle) +
-                 "\nComment=" + oneLine(item.localizedSubtitle) + "\nExec=" + program + " --shortcut " + item.type + "\n";
+                 "\nExec=" + program + " --shortcut " + item.type + "\n";
     }
     const std::filesystem::path file = folder.toStdString() + "/zanvio-app.desktop";
     try {
