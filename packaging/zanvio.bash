@@ -9,9 +9,12 @@ _zanvio_catalogue() {
         on { print $field }'
 }
 
+# Needs nothing of the bash-completion package; file names come from bash's own completion
+# (complete -o default) wherever nothing is offered.
 _zanvio() {
-    local cur prev words cword
-    _init_completion || return
+    local cword=$COMP_CWORD
+    local cur=${COMP_WORDS[cword]} prev=${COMP_WORDS[cword - 1]} command=${COMP_WORDS[1]}
+    COMPREPLY=()
 
     local commands="make clip still sheet effects voice voices library"
     if ((cword == 1)); then
@@ -36,15 +39,12 @@ _zanvio() {
         --rotation)
             COMPREPLY=($(compgen -W "0 1 2 3 4 5 6 7" -- "$cur"))
             return ;;
-        --in | --out)
-            _filedir
-            return ;;
-        --seconds | --time)
+        --in | --out | --seconds | --time)
             return ;;
     esac
 
     local options
-    case ${words[1]} in
+    case $command in
         make) options="--camera --front --back --distortion --filter --voice --seconds --follow-face" ;;
         clip) options="--distortion --filter --voice --in --out --follow-face" ;;
         still) options="--distortion --in --out --rotation --filter --thumb --time --follow-face" ;;
@@ -59,4 +59,4 @@ _zanvio() {
     esac
     COMPREPLY=($(compgen -W "$options" -- "$cur"))
 }
-complete -F _zanvio zanvio
+complete -o default -F _zanvio zanvio
