@@ -4,8 +4,11 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <cctype>
+#include <filesystem>
 #include <span>
 #include <string>
+#include <system_error>
 
 #include "base/atomic_file.h"
 #include "base/log.h"
@@ -37,9 +40,30 @@ std::string oneLine(std::string text) {
     return text;
 }
 
+// Action identifiers may hold only letters, digits and '-'; the quick action's type is kept for Exec.
+std::string actionIdentifier(std::string type) {
+    for (char& c : type) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            c = '-';
+        }
+    }
+    return type;
+}
+
+// An installed program comes with its own desktop entry; a second one would list the app twice.
+bool installedWithDesktopEntry() {
+    const std::filesystem::path program = QCoreApplication::applicationFilePath().toStdString();
+    std::error_code error;
+    return std::filesystem::is_regular_file(
+        program.parent_path().parent_path() / "share" / "applications" / ZANVIO_DESKTOP_ENTRY, error);
+}
+
 }  // namespace
 
 void writeDesktopEntry(const std::vector<ui::ShortcutItem>& items) {
+    if (installedWithDesktopEntry()) {
+        return;
+    }
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
         return;
@@ -49,12 +73,13 @@ void writeDesktopEntry(const std::vector<ui::ShortcutItem>& items) {
     std::string entry = "[Desktop Entry]\nType=Application\nName=Zanvio\nComment=Funny face videos\nExec=" + program +
                         "\nIcon=" + icon.string() + "\nCategories=AudioVideo;Video;\nActions=";
     for (const auto& item : items) {
-        entry += item.type + ";";
+        entry += actionIdentifier(item.type) + ";";
     }
     entry += "\n";
     for (const auto& item : items) {
-        entry += "\n[Desktop Action " + item.type + "]\nName=" + oneLine(item.localizedTitle) +
-                 "\nComment=" + oneLine(item.localizedSubtitle) + "\nExec=" + program + " --shortcut " + item.type + "\n";
+        // An action has a name and a command only: the format has no place for the subtitle.
+        entry += "\n[Desktop Action " + actionIdentifier(item.type) + "]\nName=" + oneLine(item.localizedTitle) +
+                 "\nExec=" + program + " --shortcut " + item.type + "\n";
     }
     const std::filesystem::path file = folder.toStdString() + "/zanvio-app.desktop";
     try {

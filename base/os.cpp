@@ -58,15 +58,7 @@ fs::path defaultResources() {
     }
     std::error_code error;
     const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        for (const fs::path& candidate : {executable.parent_path() / "resources",
-                                          executable.parent_path().parent_path() / "share" / "zanvio" / "resources"}) {
-            if (fs::is_directory(candidate, error)) {
-                return candidate;
-            }
-        }
-    }
-    return ZANVIO_SOURCE_RESOURCES;
+    return OperatingSystem::bundleBeside(error ? fs::path() : executable, ZANVIO_SOURCE_RESOURCES);
 }
 
 fs::path defaultVideos() {
@@ -155,6 +147,19 @@ OsEnvironment OperatingSystem::detect() {
     const long cores = sysconf(_SC_NPROCESSORS_CONF);
     environment.coreCount = cores > 0 ? static_cast<int>(cores) : 1;
     return environment;
+}
+
+fs::path OperatingSystem::bundleBeside(const fs::path& executable, const fs::path& checkoutBundle) {
+    // Installed programs sit in PREFIX/bin with their bundle in PREFIX/share/zanvio; programs in a
+    // build tree use the checkout's.
+    if (!executable.empty()) {
+        const fs::path installed = executable.parent_path().parent_path() / "share" / "zanvio";
+        std::error_code error;
+        if (fs::is_directory(installed, error)) {
+            return installed;
+        }
+    }
+    return checkoutBundle;
 }
 
 OsEnvironment OperatingSystem::environment() {

@@ -28,6 +28,11 @@ public:
     // The machine's own answers, read from the environment variables and the kernel.
     static OsEnvironment detect();
 
+    // The bundle of a program at that path: PREFIX/share/zanvio beside an installed PREFIX/bin,
+    // else the checkout's bundle.
+    static std::filesystem::path bundleBeside(const std::filesystem::path& executable,
+                                              const std::filesystem::path& checkoutBundle);
+
     static std::string machineIdentifier() { return environment().machineIdentifier; }
     static int coreCount() { return environment().coreCount; }
     static std::filesystem::path resourcesDirectory() { return environment().resources; }

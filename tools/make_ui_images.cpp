@@ -12,6 +12,7 @@
 
 #include "media/picture_file.h"
 #include "media/typeface.h"
+#include "tools/app_icon.h"
 #include "tools/canvas.h"
 #include "tools/layer.h"
 #include "tools/palette.h"
@@ -185,39 +186,8 @@ void writePrankletPromo(const fs::path& folder, const fs::path& font) {
     zanvio::writePng(layer.toRgba(), folder / "img_pranklet_promo.png");
 }
 
-// The application icon: an orange rounded square with a funny face, big nose and googly eyes.
 void writeAppIcon(const fs::path& folder) {
-    constexpr double kSize = 256;
-    Layer layer(kSize, kSize, 1.0);
-    const Box tile{{128, 128}, 116, 116, 0, 52};
-    // Light from the top left, deeper orange towards the bottom right.
-    layer.shade(tile, [](Point p) {
-        const double t = clamp01((p.x * 0.35 + p.y) / (256 * 1.35));
-        return t < 0.5 ? mix(hex(0xFF9A4A), kOrange, t * 2) : mix(kOrange, hex(0xF0630A), t * 2 - 1);
-    });
-
-    // Googly eyes of two sizes, each pupil looking its own way.
-    struct Eye {
-        Point centre;
-        double radius;
-        Point look;
-    };
-    for (const Eye& eye : {Eye{{86, 98}, 33, {-0.45, 0.5}}, Eye{{168, 90}, 39, {0.5, -0.4}}}) {
-        layer.paintSoft(Disc{eye.centre + Point{0, 4}, eye.radius}, kInk, 0.18, 6);
-        layer.paint(Disc{eye.centre, eye.radius}, kWhite);
-        layer.paint(Outline<Disc>{Disc{eye.centre, eye.radius}, 3}, kInk);
-        const Point pupil = eye.centre + eye.look * (eye.radius * 0.55);
-        layer.paint(Disc{pupil, eye.radius * 0.42}, kInk);
-        layer.paint(Disc{pupil + Point{-0.35, -0.35} * (eye.radius * 0.42), eye.radius * 0.11}, kWhite);
-    }
-
-    layer.paint(Arc{{128, 142}, 64, 0.55, kPi - 1.1, 7}, kInk);
-    // The nose overhangs the smile, with a soft shadow beneath and a shine on top.
-    const Ellipse nose{{128, 152}, 37, 31};
-    layer.paintSoft(Ellipse{{128, 161}, 37, 29}, hex(0x7A2A00), 0.35, 10);
-    layer.paint(nose, hex(0xE8412B));
-    layer.paintSoft(Ellipse{{115, 139}, 14, 9, -0.5}, kWhite, 0.6, 5);
-    zanvio::writePng(layer.toRgba(), folder / "zanvio-app.png");
+    zanvio::writePng(app_icon::draw(1.0).toRgba(), folder / "zanvio-app.png");
 }
 
 }  // namespace
