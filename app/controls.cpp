@@ -3,6 +3,8 @@
 #include <QJSValue>
 #include <QQuickWindow>
 
+#include <algorithm>
+
 namespace zanvio::app {
 
 namespace {
@@ -37,17 +39,26 @@ void collect(QQuickItem& item, std::vector<Control>& controls) {
     }
 }
 
-// The deepest item drawn at a point of the window, as the pointer would find it.
-QQuickItem* itemAt(QQuickItem& root, QPointF scenePoint) {
-    QQuickItem* found = &root;
-    while (true) {
-        const QPointF local = found->mapFromScene(scenePoint);
-        QQuickItem* child = found->childAt(local.x(), local.y());
-        if (!child) {
-            return found;
-        }
-        found = child;
+// The item a mouse press at a point of the window goes to, as Qt Quick delivers it: the top-most
+// shown, enabled item there that takes mouse buttons; what takes none (a picture, a text, a
+// backdrop) lets the press through to what lies below, and a clipping item hides its children
+// outside itself.
+const QQuickItem* pressTarget(const QQuickItem& item, QPointF scenePoint) {
+    if (!item.isVisible() || !item.isEnabled()) {
+        return nullptr;
     }
+    const bool inside = item.contains(item.mapFromScene(scenePoint));
+    if (item.clip() && !inside) {
+        return nullptr;
+    }
+    QList<QQuickItem*> children = item.childItems();
+    std::stable_sort(children.begin(), children.end(), [](const QQuickItem* a, const QQuickItem* b) { return a->z() < b->z(); });
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        if (const QQuickItem* target = pressTarget(**child, scenePoint)) {
+            return target;
+        }
+    }
+    return inside && (item.acceptedMouseButtons() & Qt::LeftButton) ? &item : nullptr;
 }
 
 }  // namespace
@@ -75,7 +86,7 @@ bool isReachable(const QQuickItem& item) {
     if (!QRectF(0.0, 0.0, window->width(), window->height()).contains(centre)) {
         return false;
     }
-    for (const QQuickItem* hit = itemAt(*window->contentItem(), centre); hit; hit = hit->parentItem()) {
+    for (const QQuickItem* hit = pressTarget(*window->contentItem(), centre); hit; hit = hit->parentItem()) {
         if (hit == &item) {
             return true;
         }

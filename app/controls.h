@@ -23,8 +23,8 @@ struct Control {
 // Every control below the item, in drawing order: a later one is drawn over an earlier one.
 std::vector<Control> controlsBelow(QQuickItem& root);
 
-// Whether a person can press the control: shown, enabled, and not covered at its centre by
-// anything drawn over it.
+// Whether a person can press the control: shown, enabled, and a press at its centre would reach
+// it (or something inside it), not something drawn over it.
 bool isReachable(const QQuickItem& item);
 
 // The item's centre in window coordinates.

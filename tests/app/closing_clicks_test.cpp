@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,11 @@ std::vector<ClosingClick> closingClicks() {
         {"SettingsFromCaptureBack", testing::clickToCaptureScreen() + "; click CaptureVC btnSettings; expect ProfileVC 3",
          "click ProfileVC btnBack", "CaptureVC", {"--camera", "demo"}},
     };
+}
+
+// The row's name, not its bytes, in the test's listing.
+void PrintTo(const ClosingClick& row, std::ostream* out) {
+    *out << row.name;
 }
 
 class ClosingClicks : public ::testing::TestWithParam<ClosingClick> {};

@@ -38,8 +38,8 @@ namespace {
 
 using Maker = std::function<std::shared_ptr<ui::OutletOwner>()>;
 
-// The classes drawn by interface files that are not screens made by name; the shared picker
-// file serves both pickers.
+// The classes drawn by interface files that are not screens made by name; the shared picker and
+// list-step files serve several screens.
 std::map<std::string, std::vector<Maker>> drawnClasses() {
     const auto screen = [](const char* name) -> Maker { return [name] { return ui::instantiateFromNib(name); }; };
     return {
@@ -61,6 +61,8 @@ std::map<std::string, std::vector<Maker>> drawnClasses() {
         {"NavigationController",
          {[] { return std::make_shared<ParentNavigationController>(std::make_shared<ParentViewController>("HomeVC")); }}},
         {"EffectPicker", {screen("ChooseEffectVC"), screen("ChooseFilterVC")}},
+        {"ListStep", {screen("OnbordingFirstVC"), screen("OnbordingSecondVC"), screen("OnbordingThirdVC"),
+                      screen("OnbordingFiveVC"), screen("OnbordingSevenVC"), screen("OnbordingNineVC")}},
     };
 }
 

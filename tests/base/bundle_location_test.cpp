@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BundleCase{"build_tree", "share/other", "app/zanvio-app", false},
                       BundleCase{"bundle_is_a_file", "share/zanvio~", "bin/zanvio", false},
                       BundleCase{"executable_unknown", "share/zanvio", "", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BundleCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace zanvio
