@@ -198,7 +198,7 @@ void CapturePipeline::playOverlaySound(const FilterWrapper& filter) {
         videoOverlayPlayer_->setNumberOfLoops(-1);
         videoOverlayPlayer_->play();
     } catch (const std::exception& error) {
-        logLine(std::string("Audio file selection error: ") + error.what());
+        logError(std::string("Audio file selection error: ") + error.what());
     }
 }
 
@@ -229,7 +229,7 @@ void CapturePipeline::startOverlaySound() {
     std::string error;
     AudioSession& session = AudioSession::sharedInstance();
     if (!session.setCategory(AudioSession::Category::playback, 0, &error) || !session.setActive(true, &error)) {
-        logLine("Audio file selection error: " + error);
+        logError("Audio file selection error: " + error);
         return;
     }
     playOverlaySound(*selection_.selectedPhotoEffect->effect);
@@ -270,7 +270,7 @@ void CapturePipeline::setCaptureActive(bool active) {
 void CapturePipeline::checkCamera() {
     MainQueue::shared().async(weak_from_this(), [](CapturePipeline& pipeline) {
         if (pipeline.gpuVideoCamera_) {
-            logLine("didBecomeActiveNotification >> checkCamera");
+            logDebug("didBecomeActiveNotification >> checkCamera");
             pipeline.rebuildChain(false);
         }
     });
@@ -311,8 +311,8 @@ void CapturePipeline::adaptProcessingSize(ImageSize frameSize) {
         }
     }
     forcePreviewSize();
-    logLine("New output sample size:   " + describe(sizes_.currentOutputSize));
-    logLine("Force processing at size: " + describe(sizes_.previewSize));
+    logDebug("New output sample size:   " + describe(sizes_.currentOutputSize));
+    logDebug("Force processing at size: " + describe(sizes_.previewSize));
 }
 
 void CapturePipeline::setPreviewShownSize(ImageSize pixels) {

@@ -117,9 +117,9 @@ std::shared_ptr<EffectFilterCombo> EffectsManager::effectWithDistortion(const st
     effect->setDistortion(distortion);
     effect->setFilter(filter);
     if (distortion || filter) {
-        logFormat("Create Effect %zd with distortion = %zd, filter = %zd", effect->identity(), idOf(distortion), idOf(filter));
+        logDebug(formatString("Create Effect %zd with distortion = %zd, filter = %zd", effect->identity(), idOf(distortion), idOf(filter)));
     } else {
-        logLine("Create Effect");
+        logDebug("Create Effect");
     }
     return effect;
 }

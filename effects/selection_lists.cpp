@@ -27,7 +27,7 @@ std::shared_ptr<const RgbaImage> filterPlaceholderImage() {
         try {
             image = std::make_shared<const RgbaImage>(loadPicture(path));
         } catch (const MediaError& error) {
-            logLine(std::string("Missing picture \"filter_placeholder.png\": ") + error.what());
+            logWarning(std::string("Missing picture \"filter_placeholder.png\": ") + error.what());
         }
     });
     return image;

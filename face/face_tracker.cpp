@@ -103,7 +103,7 @@ private:
             return detector_.find(*frame.picture, frame.rotationCode);
         } catch (const std::exception& error) {
             if (!failureLogged_) {
-                logLine(std::string("Face tracking failed on a frame: ") + error.what());
+                logWarning(std::string("Face tracking failed on a frame: ") + error.what());
                 failureLogged_ = true;
             }
             return std::nullopt;

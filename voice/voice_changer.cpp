@@ -22,7 +22,7 @@ const VoicePreset& presetOrNormal(const std::string& voiceName) {
     if (const VoicePreset* preset = findVoicePreset(voiceName)) {
         return *preset;
     }
-    logLine("No voice named \"" + voiceName + "\"; rendering as Normal");
+    logWarning("No voice named \"" + voiceName + "\"; rendering as Normal");
     return *findVoicePreset("Normal");
 }
 
@@ -35,8 +35,8 @@ void reportLater(std::optional<std::filesystem::path> location, VoiceChanger::Co
     MainQueue::shared().asyncAfter(VoiceChanger::kCompletionDelay, [location, completion = std::move(completion)] {
         MainQueue::shared().async([location, completion] {
             if (location) {
-                logLine("Output " + fileURLText(*location));
-                logFormat("AVAudioEngine offline rendering completed %d", countAudioTracks(*location));
+                logDebug("Output " + fileURLText(*location));
+                logLine(formatString("AVAudioEngine offline rendering completed %d", countAudioTracks(*location)));
             }
             completion(location);
         });
@@ -50,7 +50,7 @@ std::unique_ptr<AudioFileWriter> createOutput(const std::filesystem::path& locat
         std::filesystem::remove(location);
         return std::make_unique<AudioFileWriter>(location, settings);
     } catch (const std::exception& error) {
-        logLine(std::string("Could not open output audio file, ") + error.what());
+        logError(std::string("Could not open output audio file, ") + error.what());
         return nullptr;
     }
 }
@@ -63,7 +63,7 @@ void VoiceChanger::renderVoice(const std::string& voiceName, const std::filesyst
     try {
         sourceFile = std::make_shared<AudioFileReader>(source);
     } catch (const std::exception& error) {
-        logLine(std::string("Could not open source audio file, ") + error.what());
+        logError(std::string("Could not open source audio file, ") + error.what());
         reportLater(std::nullopt, std::move(completion));
         return;
     }
@@ -72,7 +72,7 @@ void VoiceChanger::renderVoice(const std::string& voiceName, const std::filesyst
 
     const auto documents = OperatingSystem::documentsDirectory();
     if (!documents) {
-        logLine("Could not find the documents directory; the voice is not rendered");
+        logError("Could not find the documents directory; the voice is not rendered");
         reportLater(std::nullopt, std::move(completion));
         return;
     }
@@ -84,7 +84,7 @@ void VoiceChanger::renderVoice(const std::string& voiceName, const std::filesyst
         try {
             output->finish();
         } catch (const std::exception& error) {
-            logLine(std::string("render failed, ") + error.what());
+            logError(std::string("render failed, ") + error.what());
         }
     }
     reportLater(location, std::move(completion));

@@ -35,7 +35,7 @@ std::shared_ptr<FaceTracker> chosenFaceTracker() {
     try {
         return createFaceTracker();
     } catch (const std::exception& error) {
-        logLine(std::string("Face tracking unavailable: ") + error.what());
+        logWarning(std::string("Face tracking unavailable: ") + error.what());
         return nullptr;
     }
 }

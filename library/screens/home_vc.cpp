@@ -84,7 +84,7 @@ void HomeVC::didDeleteVideo() {
 
 void HomeVC::handleHomePageUpdate(const NotificationCenter::UserInfo& userInfo) {
     const auto source = userInfo.find(kNotificationSourceKey);
-    logLine("Home page update received! Source: " + (source == userInfo.end() ? std::string("unknown") : source->second));
+    logDebug("Home page update received! Source: " + (source == userInfo.end() ? std::string("unknown") : source->second));
     listLibrary();
 }
 

@@ -169,7 +169,7 @@ void PhotoVC::setupPlayer() {
     if (!session.setCategory(AudioSession::Category::playback,
                              AudioSession::allowBluetooth | AudioSession::defaultToSpeaker, &error) ||
         !session.setActive(true, &error)) {
-        logLine("ERROR:: " + error);
+        logError("Audio session error: " + error);
     }
     firstItem_ = PlayerItem::create(*imagePath);
     statusObservation_ = firstItem_->addStatusObserver(
@@ -200,10 +200,10 @@ void PhotoVC::itemStatusChanged(PlayerItemStatus status) {
             break;
         }
         case PlayerItemStatus::failed:
-            logLine("Failed to load video: " + firstItem_->error());
+            logError("Failed to load video: " + firstItem_->error());
             break;
         case PlayerItemStatus::unknown:
-            logLine("Unknown status");
+            logWarning("Unknown status");
             break;
     }
 }
@@ -377,10 +377,10 @@ void PhotoVC::saveToPhotoLibrary(const std::filesystem::path& file) {
         PhotoLibrary::shared().saveVideo(file, [weak](bool ok, const std::string& error) {
             MainQueue::shared().async(weak, [ok, error](PhotoVC& screen) {
                 if (ok) {
-                    logLine("✅ Video saved to Photos successfully!");
+                    logLine("Video saved to Photos successfully!");
                     showAlert(screen, localized("KSaved"), localized("KVideoSaved"), localized("KOkay"));
                 } else {
-                    logLine("❌ Error saving video: " + error);
+                    logError("Error saving video: " + error);
                     showAlert(screen, localized("KError"), localized("KNotSaveVideo") + " " + error, localized("KOKAY"));
                 }
             });

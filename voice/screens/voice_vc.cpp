@@ -138,11 +138,11 @@ void VoiceVC::didSelectItem(ui::CollectionView& collectionView, int item) {
     const auto entry = sharedList(&AppDelegate::arrAudio)[static_cast<size_t>(item)];
     const auto name = voiceName(*entry);
     if (!name) {
-        logLine("voiceEffect or audioName is nil");
+        logWarning("voiceEffect or audioName is nil");
         collectionView.reloadData();
         return;
     }
-    logLine("selecetd audio>>> " + *name);
+    logDebug("selecetd audio>>> " + *name);
     playSample(*name);
     selectedVoice = entry;
     for (const auto& voice : sharedList(&AppDelegate::arrAudio)) {
@@ -153,7 +153,7 @@ void VoiceVC::didSelectItem(ui::CollectionView& collectionView, int item) {
         if (!screen.selectedVoice) {
             return;
         }
-        logLine("Delegate called with: " + std::to_string(screen.selectedVoice->id.value_or(0)));
+        logDebug("Delegate called with: " + std::to_string(screen.selectedVoice->id.value_or(0)));
         if (auto listener = screen.delegate.lock()) {
             listener->didSelectVoice(screen.selectedVoice);
         }
@@ -163,14 +163,14 @@ void VoiceVC::didSelectItem(ui::CollectionView& collectionView, int item) {
 void VoiceVC::playSample(const std::string& name) {
     const auto url = VoiceChanger::previewFileURL(name);
     if (!url) {
-        logLine("⚠️ File URL is nil for audioName: " + name);
+        logWarning("File URL is nil for audioName: " + name);
         return;
     }
-    logLine("Audio fileURL>> " + *url);
+    logDebug("Audio fileURL>> " + *url);
     std::string error;
     auto& session = AudioSession::sharedInstance();
     if (!session.setCategory(AudioSession::Category::playback, 0, &error) || !session.setActive(true, &error)) {
-        logLine("Audio session error: " + error);
+        logError("Audio session error: " + error);
         return;
     }
     try {
@@ -178,10 +178,10 @@ void VoiceVC::playSample(const std::string& name) {
         player.reset();
         player = std::make_unique<AudioPlayer>(std::filesystem::path(*url));
         player->play();
-        logLine(std::string("▶️ Player started. isPlaying = ") + (player->isPlaying() ? "true" : "false"));
-        logLine(formatString("⏱ Duration: %g", player->duration()));
+        logDebug(std::string("Player started. isPlaying = ") + (player->isPlaying() ? "true" : "false"));
+        logDebug(formatString("Duration: %g", player->duration()));
     } catch (const std::exception& failure) {
-        logLine(std::string("Audio player error: ") + failure.what());
+        logError(std::string("Audio player error: ") + failure.what());
     }
 }
 
