@@ -60,8 +60,6 @@ public:
     // making at a time uses the scratch files of a user folder.
     static constexpr const char* kMakingLockFileName = "making.lock";
     static constexpr double kMakingLockWaitSeconds = 2.0;
-    // The finished movie before it has its own name, beside the library.
-    static constexpr const char* kUnclaimedMovieFileName = ".unclaimed_Zanvio.mp4";
 
 private:
     // Ends a making before the recording starts.
