@@ -106,6 +106,8 @@ std::variant<std::shared_ptr<ExportSession>, std::string> prepareFinishedMovieEx
     session->setOutputFileType(ExportFileType::mpeg4);
     session->setOutputURL(inputs.output);
     session->setShouldOptimizeForNetworkUse(true);
+    // Voices and filter sounds differ widely in level and layout; every movie is heard alike.
+    session->setSoundLoudness(ExportSession::SoundLoudness{kFinishedMovieLoudness, kFinishedMovieTruePeakCeiling});
 
     if (inputs.watermarkImage) {
         RgbaImage watermark;
