@@ -18,10 +18,12 @@ constexpr std::string_view kUniqueLetters = "XXXXXX";
 std::filesystem::path reserveHiddenTemporary(const std::filesystem::path& target, std::error_code& error) {
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     const std::string extension = target.extension().string();
-    std::string name = (folder / ("." + target.stem().string())).string();
-    name += kMarker;
-    name += kUniqueLetters;
-    name += extension;
+    std::string hidden = ".";
+    hidden += target.stem().string();
+    hidden += kMarker;
+    hidden += kUniqueLetters;
+    hidden += extension;
+    std::string name = (folder / hidden).string();
     const int descriptor = ::mkstemps(name.data(), static_cast<int>(extension.size()));
     if (descriptor < 0) {
         error.assign(errno, std::generic_category());
