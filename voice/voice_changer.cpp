@@ -30,16 +30,14 @@ int countAudioTracks(const std::filesystem::path& location) {
     return static_cast<int>(MediaAsset(location).tracks(MediaType::audio).size());
 }
 
-// The delayed report; the extra hop onto the main queue lets work queued for the deadline run first.
+// The report follows as soon as the render is done, never within the call itself.
 void reportLater(std::optional<std::filesystem::path> location, VoiceChanger::Completion completion) {
-    MainQueue::shared().asyncAfter(VoiceChanger::kCompletionDelay, [location, completion = std::move(completion)] {
-        MainQueue::shared().async([location, completion] {
-            if (location) {
-                logDebug("Output " + fileURLText(*location));
-                logLine(formatString("AVAudioEngine offline rendering completed %d", countAudioTracks(*location)));
-            }
-            completion(location);
-        });
+    MainQueue::shared().async([location, completion = std::move(completion)] {
+        if (location) {
+            logDebug("Output " + fileURLText(*location));
+            logLine(formatString("AVAudioEngine offline rendering completed %d", countAudioTracks(*location)));
+        }
+        completion(location);
     });
 }
 
@@ -80,12 +78,16 @@ void VoiceChanger::renderVoice(const std::string& voiceName, const std::filesyst
     const std::unique_ptr<AudioFileWriter> output = createOutput(location, sourceFile->fileSettings());
 
     render.renderInto(output.get());
-    if (output) {
-        try {
-            output->finish();
-        } catch (const std::exception& error) {
-            logError(std::string("render failed, ") + error.what());
-        }
+    if (!output) {
+        reportLater(std::nullopt, std::move(completion));
+        return;
+    }
+    try {
+        output->finish();
+    } catch (const std::exception& error) {
+        logError(std::string("render failed, ") + error.what());
+        reportLater(std::nullopt, std::move(completion));
+        return;
     }
     reportLater(location, std::move(completion));
 }

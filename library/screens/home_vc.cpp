@@ -120,7 +120,7 @@ void HomeVC::didSelectItem(ui::CollectionView& /*collectionView*/, int item) {
         return;
     }
     photo->imageMain = arrPhotos[static_cast<size_t>(item)];
-    photo->imagePath = arrPhotosURLNames[static_cast<size_t>(item)];
+    photo->moviePath = arrPhotosURLNames[static_cast<size_t>(item)];
     photo->delegate = std::static_pointer_cast<HomeVC>(shared_from_this());
     auto* top = ui::Application::shared().keyWindow().topMostViewController();
     if (top && top->navigationController()) {

@@ -161,7 +161,7 @@ void PhotoVC::countView() {
 }
 
 void PhotoVC::setupPlayer() {
-    if (!imagePath) {
+    if (!moviePath) {
         return;
     }
     auto& session = AudioSession::sharedInstance();
@@ -171,7 +171,7 @@ void PhotoVC::setupPlayer() {
         !session.setActive(true, &error)) {
         logError("Audio session error: " + error);
     }
-    firstItem_ = PlayerItem::create(*imagePath);
+    firstItem_ = PlayerItem::create(*moviePath);
     statusObservation_ = firstItem_->addStatusObserver(
         [weak = weakSelf<PhotoVC>()](PlayerItemStatus now, PlayerItemStatus /*before*/) {
             if (auto screen = weak.lock()) {
@@ -193,7 +193,7 @@ void PhotoVC::itemStatusChanged(PlayerItemStatus status) {
     switch (status) {
         case PlayerItemStatus::readyToPlay: {
             playbackEndTime = endTimeWithoutEndCard(firstItem_->duration());
-            auto item = PlayerItem::create(*imagePath);
+            auto item = PlayerItem::create(*moviePath);
             item->setForwardPlaybackEndTime(*playbackEndTime);
             player->replaceCurrentItem(item);
             observeEnd(*item);
@@ -321,11 +321,11 @@ void PhotoVC::btnActionsWithSender(int tag) {
 }
 
 void PhotoVC::withOutgoingFile(std::function<void(const std::filesystem::path&)> use) {
-    if (!imagePath) {
+    if (!moviePath) {
         return;
     }
     if (!btnWaterMark.selected) {
-        use(*imagePath);
+        use(*moviePath);
         return;
     }
     // One copy at a time: a second would write the same file while the first is made.
@@ -333,7 +333,7 @@ void PhotoVC::withOutgoingFile(std::function<void(const std::filesystem::path&)>
         return;
     }
     viewPreparingCopy.hidden.set(false);
-    makeWatermarkedCopy(*imagePath, screenScale(),
+    makeWatermarkedCopy(*moviePath, screenScale(),
                         [weak = weakSelf<PhotoVC>(), use = std::move(use)](std::optional<std::filesystem::path> copy) {
                             auto screen = weak.lock();
                             if (!screen) {
@@ -357,7 +357,7 @@ void PhotoVC::share(const std::filesystem::path& file) {
 }
 
 std::filesystem::path PhotoVC::outgoingName() const {
-    return imagePath ? imagePath->filename() : std::filesystem::path{};
+    return moviePath ? moviePath->filename() : std::filesystem::path{};
 }
 
 void PhotoVC::saveToPhotoLibrary(const std::filesystem::path& file) {
@@ -413,7 +413,7 @@ void PhotoVC::confirmDeleteWithAlert() {
 }
 
 void PhotoVC::deleteVideo() {
-    if (!imagePath || !deleteVideoFile(*imagePath)) {
+    if (!moviePath || !deleteVideoFile(*moviePath)) {
         return;
     }
     if (auto listener = delegate.lock()) {
