@@ -151,13 +151,6 @@ std::shared_ptr<EffectFilterCombo> EffectsManager::effectWithDistortionLookupTex
     return chain.assemble(distortion);
 }
 
-std::shared_ptr<EffectFilterCombo> EffectsManager::effectWithDistortionScreenBlendTexture(
-    const std::shared_ptr<Distortion>& distortion, const std::string& picture) {
-    StageChain chain;
-    chain.addOverPicture(std::make_shared<BlendFilter>(BlendMode::Screen), textureNamed(picture));
-    return chain.assemble(distortion);
-}
-
 std::shared_ptr<EffectFilterCombo> EffectsManager::effectWithDistortionScreenBlendVideo(
     const std::shared_ptr<Distortion>& distortion, bool cropTo43Aspect, const std::string& movie) {
     StageChain chain;

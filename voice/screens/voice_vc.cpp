@@ -1,7 +1,6 @@
 #include "voice/screens/voice_vc.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "audio/audio_session.h"
 #include "base/log.h"
@@ -28,12 +27,7 @@ std::optional<std::string> voiceName(const AudioEffectMaster& entry) {
     return entry.audio->name;
 }
 
-std::string lowercased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-// The flagged voice, else the one named "normal", else none.
+// The flagged voice, else the normal one, else none.
 std::shared_ptr<AudioEffectMaster> preselectedVoice() {
     const auto& list = sharedList(&AppDelegate::arrAudio);
     const auto flagged = std::find_if(list.begin(), list.end(), [](const auto& entry) { return entry->isSelected.value_or(false); });
@@ -41,7 +35,7 @@ std::shared_ptr<AudioEffectMaster> preselectedVoice() {
         return *flagged;
     }
     const auto normal = std::find_if(list.begin(), list.end(),
-                                     [](const auto& entry) { return lowercased(voiceName(*entry).value_or("")) == "normal"; });
+                                     [](const auto& entry) { return isNormalVoice(voiceName(*entry).value_or("")); });
     return normal != list.end() ? *normal : nullptr;
 }
 
