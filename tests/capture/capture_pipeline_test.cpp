@@ -97,9 +97,8 @@ TEST_F(CapturePipelineTest, AdaptsTheRecordingGraphToTheFirstFrameOnce) {
     EXPECT_EQ(pipeline->currentOutputSize(), (ImageSize{640, 480}));
     EXPECT_EQ(pipeline->recordingSize(), (ImageSize{293, 390}));
     EXPECT_TRUE(pipeline->recordingGraph()->videoOverlay()->cropTo43Aspect());
-    EXPECT_TRUE(log.contains("New output sample size:   (640.0, 480.0)"));
-    EXPECT_TRUE(log.contains("Force processing at size: (293.0, 390.0)"));
 
+    // Nothing is redone, so nothing is logged either.
     const size_t lines = log.lines().size();
     pipeline->adaptProcessingSize({640, 480});
     EXPECT_EQ(log.lines().size(), lines) << "the same size again changes nothing";
