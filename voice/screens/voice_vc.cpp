@@ -1,6 +1,8 @@
 #include "voice/screens/voice_vc.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "audio/audio_session.h"
 #include "base/log.h"
@@ -27,6 +29,22 @@ std::optional<std::string> voiceName(const AudioEffectMaster& entry) {
     return entry.audio->name;
 }
 
+// Each voice's icon by its name: "sel_" or "unsel_" followed by this.
+constexpr std::pair<std::string_view, std::string_view> kVoiceIcons[] = {
+    {"Normal", "microphone"}, {"Cave", "cave"},       {"Chipmunk", "chipmunk"}, {"Mouse", "mouse"},
+    {"Gorilla", "gorilla"},   {"Villain", "villain"}, {"Demonic", "demonic"},   {"Spooky", "spooky"},
+    {"Cyborg", "cyborg"},     {"Robot", "robot"},     {"Intergalactic", "intergalactic"}, {"Alien", "alien"},
+};
+
+ui::ImageRef voiceIcon(const std::string& name, bool highlighted) {
+    for (const auto& [voice, icon] : kVoiceIcons) {
+        if (voice == name) {
+            return ui::ImageRef::named(std::string(highlighted ? "sel_" : "unsel_") + std::string(icon));
+        }
+    }
+    return {};
+}
+
 // The flagged voice, else the normal one, else none.
 std::shared_ptr<AudioEffectMaster> preselectedVoice() {
     const auto& list = sharedList(&AppDelegate::arrAudio);
@@ -40,13 +58,6 @@ std::shared_ptr<AudioEffectMaster> preselectedVoice() {
 }
 
 }  // namespace
-
-const std::array<const char*, 12> VoiceVC::unselectedImg = {
-    "unsel_microphone", "unsel_cave",    "unsel_chipmunk", "unsel_mouse", "unsel_gorilla",       "unsel_villain",
-    "unsel_demonic",    "unsel_spooky",  "unsel_cyborg",   "unsel_robot", "unsel_intergalactic", "unsel_alien"};
-const std::array<const char*, 12> VoiceVC::selectedImg = {
-    "sel_microphone", "sel_cave",   "sel_chipmunk", "sel_mouse", "sel_gorilla",       "sel_villain",
-    "sel_demonic",    "sel_spooky", "sel_cyborg",   "sel_robot", "sel_intergalactic", "sel_alien"};
 
 ChooseVoiceTblCell::ChooseVoiceTblCell() : ui::CollectionViewCell("ChooseVoiceTblCell") {
     registerOutlet("selectionView", selectionView);
@@ -109,9 +120,7 @@ std::shared_ptr<ui::CollectionViewCell> VoiceVC::cellForItem(ui::CollectionView&
     const auto& entry = *sharedList(&AppDelegate::arrAudio)[static_cast<size_t>(item)];
     cell->voiceNameLbl.text.set(localizedVoiceName(voiceName(entry).value_or("")));
     const bool highlighted = selectedIndex == item;
-    const auto& icons = highlighted ? selectedImg : unselectedImg;
-    cell->icons.image.set(item < static_cast<int>(icons.size()) ? ui::ImageRef::named(icons[static_cast<size_t>(item)])
-                                                                 : ui::ImageRef{});
+    cell->icons.image.set(voiceIcon(voiceName(entry).value_or(""), highlighted));
     cell->playPauseImg.image.set(ui::ImageRef::named(highlighted ? "ic_voice_pause" : "ic_voice_play"));
     cell->selectionView.borderColor.set(highlighted ? Color::named("AppOrange") : Color::clear());
     cell->selectionView.backgroundColor.set(highlighted ? Color::white() : Color::clear());
