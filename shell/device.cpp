@@ -60,6 +60,7 @@ double screenHeight() { return DeviceProfile::current().screenHeight; }
 double screenScale() { return DeviceProfile::current().scale; }
 bool isPad() { return DeviceProfile::current().pad; }
 bool isPhone() { return !isPad(); }
+bool isHeight568() { return screenHeight() == 568.0; }
 bool isHeight667() { return screenHeight() == 667.0; }
 bool isHeight736() { return screenHeight() == 736.0; }
 bool hasNotch() { return isPhone() && screenHeight() >= 812.0; }

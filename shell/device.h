@@ -26,6 +26,7 @@ double screenHeight();
 double screenScale();
 bool isPhone();
 bool isPad();
+bool isHeight568();
 bool isHeight667();
 bool isHeight736();
 bool hasNotch();
