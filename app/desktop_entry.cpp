@@ -85,7 +85,7 @@ void writeDesktopEntry(const std::vector<ui::ShortcutItem>& items) {
     try {
         writeFileAtomically(file, std::span(reinterpret_cast<const uint8_t*>(entry.data()), entry.size()));
     } catch (const std::exception& error) {
-        logLine(std::string("Could not write the desktop entry: ") + error.what());
+        logWarning(std::string("Could not write the desktop entry: ") + error.what());
     }
 }
 

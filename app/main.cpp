@@ -74,7 +74,7 @@ bool chooseCamera(const QString& asked) {
         CameraDevice::setDefaultDeviceName(name);
     } catch (const CameraError& error) {
         if (!asked.isEmpty()) {
-            logLine(std::string("zanvio-app: ") + error.what());
+            logError(std::string("zanvio-app: ") + error.what());
             return false;
         }
         CameraDevice::setDefaultDeviceName("demo");
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
     auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().front());
     auto* layer = window ? window->findChild<QQuickItem*>(QStringLiteral("screenLayer")) : nullptr;
     if (!layer) {
-        logLine("zanvio-app: the window could not be made from " + mainFile.string());
+        logError("zanvio-app: the window could not be made from " + mainFile.string());
         return 1;
     }
     // The window is the screen the layout is made for: ZANVIO_SCREEN picks another phone or a tablet.

@@ -20,13 +20,13 @@ std::unique_ptr<AlsaMicrophone> AlsaMicrophone::open(int sampleRate, const std::
     snd_lib_error_set_handler(&quietAlsa);
     snd_pcm_t* pcm = nullptr;
     if (snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_CAPTURE, SND_PCM_NONBLOCK) != 0) {
-        logLine("No microphone (" + device + "): the sound track stays silent");
+        logWarning("No microphone (" + device + "): the sound track stays silent");
         return nullptr;
     }
     if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_FLOAT_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
                            static_cast<unsigned>(sampleRate), 1, kLatencyMicroseconds) != 0 ||
         snd_pcm_start(pcm) != 0) {
-        logLine("Microphone " + device + " cannot record mono at the rate asked: the sound track stays silent");
+        logWarning("Microphone " + device + " cannot record mono at the rate asked: the sound track stays silent");
         snd_pcm_close(pcm);
         return nullptr;
     }

@@ -10,17 +10,17 @@
 #include <cstring>
 #include <string>
 
+#include "base/hidden_temporary.h"
+
 namespace zanvio {
 
 void writeFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    std::string hiddenName = ".";
-    hiddenName += path.filename().string();
-    hiddenName += ".XXXXXX";
-    std::string temporary = (folder / hiddenName).string();
-    const int descriptor = mkstemp(temporary.data());
+    std::error_code reserveError;
+    const std::string temporary = reserveHiddenTemporary(path, reserveError).string();
+    const int descriptor = temporary.empty() ? -1 : ::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (descriptor < 0) {
-        throw FileWriteError("cannot write " + path.string() + ": " + std::strerror(errno));
+        throw FileWriteError("cannot write " + path.string() + ": " +
+                             (reserveError ? reserveError.message() : std::string(std::strerror(errno))));
     }
     size_t written = 0;
     while (written < bytes.size()) {
@@ -36,7 +36,6 @@ void writeFileAtomically(const std::filesystem::path& path, std::span<const uint
         }
         written += static_cast<size_t>(count);
     }
-    fchmod(descriptor, 0644);
     if (::close(descriptor) != 0 || std::rename(temporary.c_str(), path.c_str()) != 0) {
         const std::string reason = std::strerror(errno);
         ::unlink(temporary.c_str());
@@ -76,15 +75,10 @@ std::filesystem::path copyFileUnderFreshName(const std::filesystem::path& source
         throw FileWriteError("cannot create the folder " + folder.string() + ": " +
                              (error ? error.message() : std::string("a file has that name")));
     }
-    std::string hiddenName = ".";
-    hiddenName += targetName.string();
-    hiddenName += ".XXXXXX";
-    std::string temporary = (folder / hiddenName).string();
-    const int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) {
-        throw FileWriteError("cannot save into " + folder.string() + ": " + std::strerror(errno));
+    const std::string temporary = reserveHiddenTemporary(folder / targetName, error).string();
+    if (error) {
+        throw FileWriteError("cannot save into " + folder.string() + ": " + error.message());
     }
-    ::close(descriptor);
     fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, error);
     if (error) {
         ::unlink(temporary.c_str());

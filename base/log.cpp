@@ -19,6 +19,19 @@ LogSink& currentSink() {
     return sink;
 }
 
+LogLevel& threshold() {
+    static LogLevel lowest = LogLevel::debug;
+    return lowest;
+}
+
+std::string_view prefixOf(LogLevel level) {
+    switch (level) {
+        case LogLevel::warning: return "warning: ";
+        case LogLevel::error: return "error: ";
+        default: return {};
+    }
+}
+
 std::string vformat(const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
@@ -32,26 +45,44 @@ std::string vformat(const char* format, va_list args) {
     return text;
 }
 
-}  // namespace
-
-void logLine(std::string_view line) {
+void writeLine(LogLevel level, std::string_view line) {
     std::lock_guard lock(sinkMutex());
     if (currentSink()) {
-        currentSink()(line);
+        currentSink()(level, line);
+        return;
+    }
+    if (level < threshold()) {
         return;
     }
     // Standard error: standard output carries what a command answers.
+    const std::string_view prefix = prefixOf(level);
+    std::fwrite(prefix.data(), 1, prefix.size(), stderr);
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);
 }
 
-void logFormat(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    const std::string text = vformat(format, args);
-    va_end(args);
-    logLine(text);
+}  // namespace
+
+void logDebug(std::string_view line) {
+    writeLine(LogLevel::debug, line);
+}
+
+void logLine(std::string_view line) {
+    writeLine(LogLevel::info, line);
+}
+
+void logWarning(std::string_view line) {
+    writeLine(LogLevel::warning, line);
+}
+
+void logError(std::string_view line) {
+    writeLine(LogLevel::error, line);
+}
+
+void setLogThreshold(LogLevel lowest) {
+    std::lock_guard lock(sinkMutex());
+    threshold() = lowest;
 }
 
 std::string formatString(const char* format, ...) {
@@ -71,13 +102,13 @@ LogSink setLogSink(LogSink sink) {
 
 struct LogCapture::State {
     mutable std::mutex mutex;
-    std::vector<std::string> lines;
+    std::vector<std::pair<LogLevel, std::string>> lines;
 };
 
 LogCapture::LogCapture() : state_(std::make_shared<State>()) {
-    previous_ = setLogSink([state = state_](std::string_view line) {
+    previous_ = setLogSink([state = state_](LogLevel level, std::string_view line) {
         std::lock_guard lock(state->mutex);
-        state->lines.emplace_back(line);
+        state->lines.emplace_back(level, line);
     });
 }
 
@@ -87,12 +118,27 @@ LogCapture::~LogCapture() {
 
 std::vector<std::string> LogCapture::lines() const {
     std::lock_guard lock(state_->mutex);
-    return state_->lines;
+    std::vector<std::string> texts;
+    for (const auto& [level, line] : state_->lines) {
+        texts.push_back(line);
+    }
+    return texts;
+}
+
+std::vector<std::string> LogCapture::linesAt(LogLevel level) const {
+    std::lock_guard lock(state_->mutex);
+    std::vector<std::string> texts;
+    for (const auto& [lineLevel, line] : state_->lines) {
+        if (lineLevel == level) {
+            texts.push_back(line);
+        }
+    }
+    return texts;
 }
 
 bool LogCapture::contains(std::string_view fragment) const {
     std::lock_guard lock(state_->mutex);
-    for (const auto& line : state_->lines) {
+    for (const auto& [level, line] : state_->lines) {
         if (line.find(fragment) != std::string::npos) {
             return true;
         }

@@ -82,7 +82,7 @@ bool writePlistDictionary(const std::filesystem::path& path, const PlistDictiona
         writeFileAtomically(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
         return true;
     } catch (const std::exception& error) {
-        logFormat("Could not write %s: %s", path.c_str(), error.what());
+        logError(formatString("Could not write %s: %s", path.c_str(), error.what()));
         return false;
     }
 }

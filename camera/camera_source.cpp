@@ -11,7 +11,7 @@ std::shared_ptr<CameraSource> CameraSource::create(const std::string& /*sessionP
     try {
         return std::make_shared<CameraSource>(CameraDevice::open(CameraDevice::defaultDeviceName()), position);
     } catch (const CameraError& error) {
-        logLine(std::string("Camera unavailable: ") + error.what());
+        logError(std::string("Camera unavailable: ") + error.what());
         return nullptr;
     }
 }

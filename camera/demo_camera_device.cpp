@@ -158,7 +158,7 @@ void DemoCameraDevice::capture() {
             deliverFrame(landscape, MediaTime::fromSeconds(due, 600));
         }
     } catch (const std::exception& error) {
-        logLine(std::string("Demo camera stopped: ") + error.what());
+        logError(std::string("Demo camera stopped: ") + error.what());
     }
 }
 

@@ -80,7 +80,7 @@ void V4l2CameraDevice::capture() {
             if (errno == EAGAIN || errno == EINTR) {
                 continue;
             }
-            logLine("Camera " + path_ + " stopped: " + std::strerror(errno));
+            logError("Camera " + path_ + " stopped: " + std::strerror(errno));
             return;
         }
         const double now = clockSeconds();

@@ -74,8 +74,8 @@ CapturePipeline::~CapturePipeline() {
         gpuVideoCamera_->stopCameraCapture();
         gpuVideoCamera_->removeAllTargets();
     }
-    if (movieRecorderRef_) {
-        movieRecorderRef_->removeAllTargets();
+    if (recordingGraph_) {
+        recordingGraph_->removeAllTargets();
     }
     ProcessingQueue::shared().runSync([&] {
         sizes_.recordingGraph.reset();
@@ -90,7 +90,7 @@ void CapturePipeline::setPreviewViewFactory(std::function<std::shared_ptr<FrameT
 
 void CapturePipeline::load() {
     setCurrentOutputSize({0, 0});
-    movieRecorderRef_ = std::make_shared<EffectFilterCombo>();
+    recordingGraph_ = std::make_shared<EffectFilterCombo>();
     setupCamera(false);
     view_.flashButtonHidden.set(selectedCameraView_ == CameraPosition::front);
 }
@@ -198,22 +198,22 @@ void CapturePipeline::playOverlaySound(const FilterWrapper& filter) {
         videoOverlayPlayer_->setNumberOfLoops(-1);
         videoOverlayPlayer_->play();
     } catch (const std::exception& error) {
-        logLine(std::string("Audio file selection error: ") + error.what());
+        logError(std::string("Audio file selection error: ") + error.what());
     }
 }
 
 void CapturePipeline::attachRecordingGraph() {
-    if (movieRecorderRef_) {
-        movieRecorderRef_->removeAllTargets();
+    if (recordingGraph_) {
+        recordingGraph_->removeAllTargets();
     }
-    movieRecorderRef_.reset();
+    recordingGraph_.reset();
     if (selection_.selectedDistoration && selection_.selectedPhotoEffect) {
-        movieRecorderRef_ = buildGraph();
-        if (movieRecorderRef_ && gpuVideoCamera_) {
-            gpuVideoCamera_->addTarget(movieRecorderRef_);
+        recordingGraph_ = buildGraph();
+        if (recordingGraph_ && gpuVideoCamera_) {
+            gpuVideoCamera_->addTarget(recordingGraph_);
         }
     }
-    ProcessingQueue::shared().runSync([&] { sizes_.recordingGraph = movieRecorderRef_; });
+    ProcessingQueue::shared().runSync([&] { sizes_.recordingGraph = recordingGraph_; });
 }
 
 void CapturePipeline::startOverlaySound() {
@@ -229,7 +229,7 @@ void CapturePipeline::startOverlaySound() {
     std::string error;
     AudioSession& session = AudioSession::sharedInstance();
     if (!session.setCategory(AudioSession::Category::playback, 0, &error) || !session.setActive(true, &error)) {
-        logLine("Audio file selection error: " + error);
+        logError("Audio file selection error: " + error);
         return;
     }
     playOverlaySound(*selection_.selectedPhotoEffect->effect);
@@ -248,7 +248,7 @@ void CapturePipeline::setOverlaySoundPlaying(bool playing) {
 
 void CapturePipeline::setCaptureActive(bool active) {
     isRecordActive_ = active;
-    const std::shared_ptr<MovieSource> overlay = movieRecorderRef_ ? movieRecorderRef_->videoOverlay() : nullptr;
+    const std::shared_ptr<MovieSource> overlay = recordingGraph_ ? recordingGraph_->videoOverlay() : nullptr;
     setOverlaySoundPlaying(active);
     if (active) {
         if (gpuVideoCamera_) {
@@ -270,7 +270,7 @@ void CapturePipeline::setCaptureActive(bool active) {
 void CapturePipeline::checkCamera() {
     MainQueue::shared().async(weak_from_this(), [](CapturePipeline& pipeline) {
         if (pipeline.gpuVideoCamera_) {
-            logLine("didBecomeActiveNotification >> checkCamera");
+            logDebug("didBecomeActiveNotification >> checkCamera");
             pipeline.rebuildChain(false);
         }
     });
@@ -302,17 +302,17 @@ void CapturePipeline::adaptProcessingSize(ImageSize frameSize) {
         return;
     }
     sizes_.currentOutputSize = frameSize;
-    sizes_.previewSize = recordingSizeFor(frameSize, sizes_.maxRecordingSize);
+    sizes_.recordingSize = recordingSizeFor(frameSize, sizes_.maxRecordingSize);
     if (sizes_.recordingGraph) {
-        sizes_.recordingGraph->forceProcessingAtSize(sizes_.previewSize);
+        sizes_.recordingGraph->forceProcessingAtSize(sizes_.recordingSize);
         if (const auto& overlay = sizes_.recordingGraph->videoOverlay()) {
-            const double aspect = static_cast<double>(sizes_.previewSize.height) / sizes_.previewSize.width;
+            const double aspect = static_cast<double>(sizes_.recordingSize.height) / sizes_.recordingSize.width;
             overlay->setCropTo43Aspect(std::abs(aspect - 1.333) < 0.1);
         }
     }
     forcePreviewSize();
-    logLine("New output sample size:   " + describe(sizes_.currentOutputSize));
-    logLine("Force processing at size: " + describe(sizes_.previewSize));
+    logDebug("New output sample size:   " + describe(sizes_.currentOutputSize));
+    logDebug("Force processing at size: " + describe(sizes_.recordingSize));
 }
 
 void CapturePipeline::setPreviewShownSize(ImageSize pixels) {
@@ -332,7 +332,7 @@ void CapturePipeline::setCurrentOutputSize(ImageSize size) {
     ProcessingQueue::shared().runSync([&] {
         sizes_.currentOutputSize = size;
         if (size.empty()) {
-            sizes_.previewSize = {0, 0};
+            sizes_.recordingSize = {0, 0};
         }
     });
 }
@@ -343,9 +343,9 @@ ImageSize CapturePipeline::currentOutputSize() const {
     return size;
 }
 
-ImageSize CapturePipeline::previewSize() const {
+ImageSize CapturePipeline::recordingSize() const {
     ImageSize size;
-    ProcessingQueue::shared().runSync([&] { size = sizes_.previewSize; });
+    ProcessingQueue::shared().runSync([&] { size = sizes_.recordingSize; });
     return size;
 }
 

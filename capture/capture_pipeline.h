@@ -61,7 +61,8 @@ public:
     // Sets the last seen frame size (the recording start sets it to the container's size).
     void setCurrentOutputSize(ImageSize size);
     ImageSize currentOutputSize() const;
-    ImageSize previewSize() const;
+    // The size the recording graph renders at, for the last frame.
+    ImageSize recordingSize() const;
 
     EffectSelection& selection() { return selection_; }
     CameraPosition selectedCameraView() const { return selectedCameraView_; }
@@ -71,7 +72,7 @@ public:
     const std::shared_ptr<CameraSource>& gpuCustomVideoCamera() const { return gpuCustomVideoCamera_; }
     // How many times cameras and graphs were built from scratch.
     int chainBuilds() const { return chainBuilds_; }
-    const std::shared_ptr<EffectFilterCombo>& movieRecorderRef() const { return movieRecorderRef_; }
+    const std::shared_ptr<EffectFilterCombo>& recordingGraph() const { return recordingGraph_; }
     const std::shared_ptr<EffectFilterCombo>& previewGraph() const { return previewGraph_; }
     const std::optional<std::filesystem::path>& videoOverlayPlayerItem() const { return videoOverlayPlayerItem_; }
     const AudioPlayer* videoOverlayPlayer() const { return videoOverlayPlayer_.get(); }
@@ -102,7 +103,7 @@ private:
     std::shared_ptr<CameraSource> gpuVideoCamera_;
     std::shared_ptr<CameraSource> gpuCustomVideoCamera_;
     std::shared_ptr<EffectFilterCombo> previewGraph_;
-    std::shared_ptr<EffectFilterCombo> movieRecorderRef_;
+    std::shared_ptr<EffectFilterCombo> recordingGraph_;
     std::shared_ptr<FaceFollowing> faceFollowing_;
     std::unique_ptr<AudioPlayer> videoOverlayPlayer_;
     std::optional<std::filesystem::path> videoOverlayPlayerItem_;
@@ -115,7 +116,7 @@ private:
     struct FrameSizes {
         std::optional<ImageSize> maxRecordingSize;
         ImageSize currentOutputSize;
-        ImageSize previewSize;
+        ImageSize recordingSize;
         std::shared_ptr<EffectFilterCombo> recordingGraph;
         std::shared_ptr<EffectFilterCombo> previewGraph;
         ImageSize previewShownSize;

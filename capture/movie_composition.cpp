@@ -30,7 +30,7 @@ void insertTrack(MediaComposition& composition, MediaType type, const AssetTrack
     try {
         composition.addTrack(type).insertTimeRange(range, source, MediaTime{0, range.duration.timescale});
     } catch (const MediaError& error) {
-        logLine(std::string(failureText) + error.what());
+        logError(std::string(failureText) + error.what());
     }
 }
 
@@ -99,20 +99,22 @@ std::variant<std::shared_ptr<ExportSession>, std::string> prepareFinishedMovieEx
     try {
         videoTrack.insertTimeRange(range, *recordedVideo, MediaTime{0, recorded.timescale});
     } catch (const MediaError& error) {
-        logLine(std::string("Error inserting video track: ") + error.what());
+        logError(std::string("Error inserting video track: ") + error.what());
     }
 
     auto session = ExportSession::create(composition, ExportPreset::highestQuality);
     session->setOutputFileType(ExportFileType::mpeg4);
     session->setOutputURL(inputs.output);
     session->setShouldOptimizeForNetworkUse(true);
+    // Voices and filter sounds differ widely in level and layout; every movie is heard alike.
+    session->setSoundLoudness(ExportSession::SoundLoudness{kFinishedMovieLoudness, kFinishedMovieTruePeakCeiling});
 
     if (inputs.watermarkImage) {
         RgbaImage watermark;
         try {
             watermark = loadPicture(*inputs.watermarkImage);
         } catch (const MediaError& error) {
-            logLine(std::string("ADDING WATERMARK FAILURE: ") + error.what());
+            logWarning(std::string("ADDING WATERMARK FAILURE: ") + error.what());
             return session;
         }
         // The card starts one tick before the end of the video, counted in the recording's scale.
@@ -123,7 +125,7 @@ std::variant<std::shared_ptr<ExportSession>, std::string> prepareFinishedMovieEx
             const RgbaImage lastFrame = ImageGenerator(inputs.recording).copyImage(recorded);
             session->setVideoComposition(endCard(*inputs.recording, *recordedVideo, *composition, watermark, lastFrame));
         } catch (const MediaError& error) {
-            logLine(std::string("ADDING WATERMARK FAILURE: ") + error.what());
+            logWarning(std::string("ADDING WATERMARK FAILURE: ") + error.what());
         }
     }
     return session;

@@ -11,6 +11,10 @@ namespace zanvio {
 class ExportSession;
 class MediaAsset;
 
+// The finished movie's sound: integrated loudness in LUFS, true-peak ceiling in dBTP.
+inline constexpr double kFinishedMovieLoudness = -16.0;
+inline constexpr double kFinishedMovieTruePeakCeiling = -1.0;
+
 struct FinishedMovieInputs {
     std::shared_ptr<const MediaAsset> recording;      // the recorded picture (its sound is not used)
     std::filesystem::path voice;                      // the rendered voice

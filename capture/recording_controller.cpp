@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "audio/audio_session.h"
+#include "base/atomic_file.h"
 #include "base/file_lock.h"
 #include "base/log.h"
 #include "base/main_queue.h"
@@ -20,12 +21,33 @@
 namespace zanvio {
 namespace fs = std::filesystem;
 
-namespace {
+// An export of the making: the lines its end is reported with, and what a failure says.
+struct MakingExportStep {
+    MakingStep step;
+    const char* mixeup;
+    const char* success;
+    const char* failed;
+    const char* cancelled;
+    const char* unknown;
+    const char* failure;
+};
 
-std::string describeError(const std::shared_ptr<ExportSession>& session, const char* absent) {
-    const auto error = session->error();
-    return error ? *error : std::string(absent);
-}
+constexpr MakingExportStep kSoundExport{MakingStep::soundExport,
+                                  "assetAudioExport: Video mixeup error ::: ",
+                                  "assetAudioExport: Success",
+                                  "assetAudioExport: Failed ",
+                                  "assetAudioExport: Cancelled ",
+                                  "assetAudioExport: unknown",
+                                  "the sound could not be taken from the recording: "};
+constexpr MakingExportStep kMovieExport{MakingStep::composition,
+                                  "AssetExport: Video mixeup error ::: ",
+                                  "AssetExport: Success",
+                                  "assetExport: Failed ",
+                                  "AssetExport: Cancelled ",
+                                  "assetExport: unknown",
+                                  "the movie could not be composed: "};
+
+namespace {
 
 std::optional<fs::path> watermarkPicture() {
     const fs::path picture = OperatingSystem::resourcesDirectory() / "watermarkImage.png";
@@ -44,32 +66,35 @@ RecordingController::~RecordingController() {
     }
 }
 
-void RecordingController::btnRecordActionHandle() {
-    MainQueue::shared().async(weak_from_this(), [](RecordingController& controller) { controller.toggleRecording(); });
+int64_t RecordingController::framesRecorded() const {
+    return writer_ ? writer_->framesWritten() : 0;
 }
 
-void RecordingController::toggleRecording() {
-    if (isCameraRecording_) {
-        if (!isRecordingAllowed_) {
-            return;
-        }
-        setProgressHidden(false);
-        view_.viewInteractionEnabled.set(false);
-        MainQueue::shared().asyncAfter(2.0, weak_from_this(), [](RecordingController& controller) {
-            controller.view_.viewInteractionEnabled.set(true);
-        });
-        MainQueue::shared().async(weak_from_this(), [](RecordingController& controller) { controller.endRecording(); });
-        isRecordingAllowed_ = false;
-        return;
+std::optional<MakingFailure> RecordingController::start() {
+    if (phase_ != Phase::idle) {
+        return MakingFailure{MakingStep::start, "a movie is being made"};
     }
-    beginRecording();
-    MainQueue::shared().asyncAfter(1.0, weak_from_this(),
-                                   [](RecordingController& controller) { controller.isRecordingAllowed_ = true; });
-}
-
-void RecordingController::stopBeforeRecording(const std::string& logText) {
-    videoRecording_.reset();
-    returnToIdle(logText);
+    const auto refuse = [this](const std::string& reason) {
+        makingLock_.reset();
+        logError(reason);
+        return MakingFailure{MakingStep::start, reason};
+    };
+    const auto temporary = OperatingSystem::temporaryDirectory();
+    if (!temporary) {
+        return refuse("Error preparing for recording: cannot create the folder " +
+                      (OperatingSystem::environment().home / "tmp").string());
+    }
+    if (const auto problem = prepareMaking(*temporary)) {
+        return refuse("Error preparing for recording: " + *problem);
+    }
+    const fs::path target = *temporary / kRecordingFileName;
+    if (const auto problem = prepareRecording(target)) {
+        return refuse(*problem);
+    }
+    making_ = Making{};
+    making_.recording = target;
+    startWriter(target);
+    return std::nullopt;
 }
 
 std::optional<std::string> RecordingController::prepareMaking(const fs::path& temporary) {
@@ -89,68 +114,51 @@ std::optional<std::string> RecordingController::prepareMaking(const fs::path& te
     return std::nullopt;
 }
 
-void RecordingController::beginRecording() {
-    const auto temporary = OperatingSystem::temporaryDirectory();
-    setSideControlsEnabled(false);
-    pipeline_->releaseCustomVideoCamera();
-    if (!temporary) {
-        stopBeforeRecording("Error preparing for recording: cannot create the folder " +
-                            (OperatingSystem::environment().home / "tmp").string());
-        return;
-    }
-    if (const auto problem = prepareMaking(*temporary)) {
-        stopBeforeRecording("Error preparing for recording: " + *problem);
-        return;
-    }
-    const fs::path target = *temporary / kRecordingFileName;
+// The old recording gone, the audio session set, a place to record from and into.
+std::optional<std::string> RecordingController::prepareRecording(const fs::path& target) {
     std::error_code error;
     if (fs::exists(target, error) && !fs::remove(target, error)) {
-        stopBeforeRecording("Error preparing for recording: " + error.message());
-        return;
+        return "Error preparing for recording: " + error.message();
     }
     std::string sessionError;
     if (!AudioSession::sharedInstance().setCategory(AudioSession::Category::playAndRecord,
                                                     AudioSession::allowBluetooth | AudioSession::defaultToSpeaker,
                                                     &sessionError)) {
-        stopBeforeRecording("Error preparing for recording: " + sessionError);
-        return;
+        return "Error preparing for recording: " + sessionError;
     }
-    const auto container = pipeline_->gpuVideoContainerSize();
-    if (!container) {
-        stopBeforeRecording("GPU Video Container View is nil");
-        return;
+    if (!pipeline_->gpuVideoContainerSize()) {
+        return std::string("GPU Video Container View is nil");
     }
-    // The container's size in points is the movie's size in pixels.
-    const ImageSize size{static_cast<int>(container->width), static_cast<int>(container->height)};
-    pipeline_->setCurrentOutputSize(size);
-    videoRecording_ = std::make_shared<MovieWriter>(target, size);
-    const auto& camera = pipeline_->gpuVideoCamera();
-    if (!camera) {
-        stopBeforeRecording("GPU Video Camera is nil");
-        return;
+    if (!pipeline_->gpuVideoCamera()) {
+        return std::string("GPU Video Camera is nil");
     }
-    camera->setAudioEncodingTarget(videoRecording_);
-    videoRecording_->setShouldPassthroughAudio(true);
-    if (const auto& graph = pipeline_->movieRecorderRef()) {
-        graph->addTarget(videoRecording_);
-    }
-    isCameraRecording_ = true;
-    setRecordButtonSelected(true);
-    MainQueue::shared().asyncAfter(0.5, weak_from_this(), [](RecordingController& controller) { controller.startWriter(); });
+    return std::nullopt;
 }
 
-void RecordingController::startWriter() {
-    if (videoRecording_) {
-        videoRecording_->startRecording();
+void RecordingController::startWriter(const fs::path& target) {
+    view_.sideControlsEnabled.set(false);
+    pipeline_->releaseCustomVideoCamera();
+    // The container's size in points is the movie's size in pixels.
+    const SizeF container = *pipeline_->gpuVideoContainerSize();
+    const ImageSize size{static_cast<int>(container.width), static_cast<int>(container.height)};
+    pipeline_->setCurrentOutputSize(size);
+    writer_ = std::make_shared<MovieWriter>(target, size);
+    pipeline_->gpuVideoCamera()->setAudioEncodingTarget(writer_);
+    writer_->setShouldPassthroughAudio(true);
+    if (const auto& graph = pipeline_->recordingGraph()) {
+        graph->addTarget(writer_);
     }
+    writer_->startRecording();
+    phase_ = Phase::recording;
+    startedAt_ = MainQueue::shared().now();
+    stopScheduled_ = false;
+
+    view_.recordButtonSelected.set(true);
     view_.timerVisible.set(true);
     view_.backButtonHidden.set(true);
     view_.flipButtonHidden.set(true);
     recordingSeconds_ = 0;
     view_.timerText.set("00:00");
-    if (recordingTimer_) {
-        recordingTimer_->invalidate();
-    }
     std::weak_ptr<RecordingController> weak = weak_from_this();
     recordingTimer_ = MainQueue::shared().scheduleRepeating(1.0, [weak] {
         if (auto controller = weak.lock()) {
@@ -164,8 +172,23 @@ void RecordingController::tick() {
     view_.timerText.set(formatString("%02d:%02d", recordingSeconds_ / 60, recordingSeconds_ % 60));
 }
 
+void RecordingController::stop() {
+    if (phase_ != Phase::recording || stopScheduled_) {
+        return;
+    }
+    const double recorded = MainQueue::shared().now() - startedAt_;
+    if (recorded < kMinimumSeconds) {
+        stopScheduled_ = true;
+        MainQueue::shared().asyncAfter(kMinimumSeconds - recorded, weak_from_this(),
+                                       [](RecordingController& controller) { controller.endRecording(); });
+        return;
+    }
+    endRecording();
+}
+
 void RecordingController::endRecording() {
-    isCameraRecording_ = false;
+    logDebug(formatString("Recording stopped after %.2f s", MainQueue::shared().now() - startedAt_));
+    phase_ = Phase::finishing;
     if (recordingTimer_) {
         recordingTimer_->invalidate();
         recordingTimer_.reset();
@@ -174,258 +197,171 @@ void RecordingController::endRecording() {
     view_.timerVisible.set(false);
     view_.backButtonHidden.set(false);
     view_.flipButtonHidden.set(false);
+    view_.recordButtonSelected.set(false);
+    view_.progressHidden.set(false);
+    view_.viewInteractionEnabled.set(false);
     pipeline_->setCaptureActive(false);
-    setRecordButtonSelected(false);
 
     const auto documents = OperatingSystem::documentsDirectory();
-    const auto temporary = OperatingSystem::temporaryDirectory();
-    if (!documents || !temporary) {
-        returnToIdle("The movie cannot be made: no documents or temporary directory");
+    if (!documents) {
+        fail(MakingStep::recording, "no documents directory");
         return;
     }
-    const fs::path recording = *temporary / kRecordingFileName;
     // Composed under a hidden name, then given its own name once it is whole.
-    const fs::path output = *documents / kUnclaimedMovieFileName;
-    stoppedAt_ = static_cast<int64_t>(std::time(nullptr));
-    if (!videoRecording_) {
-        returnToIdle("The movie cannot be made: nothing was recording");
-        return;
-    }
+    making_.output = *documents / kUnclaimedMovieFileName;
+    making_.stoppedAt = static_cast<int64_t>(std::time(nullptr));
     std::weak_ptr<RecordingController> weak = weak_from_this();
-    videoRecording_->finishRecording([weak, recording, output](std::optional<std::string> error) {
-        MainQueue::shared().async(weak, [error, recording, output](RecordingController& controller) {
-            controller.writerFinished(error, recording, output);
-        });
+    writer_->finishRecording([weak](std::optional<std::string> error) {
+        MainQueue::shared().async(weak, [error](RecordingController& controller) { controller.writerFinished(error); });
     });
 }
 
-void RecordingController::writerFinished(const std::optional<std::string>& error, const fs::path& recording,
-                                         const fs::path& output) {
-    if (const auto& graph = pipeline_->movieRecorderRef()) {
-        graph->removeTarget(videoRecording_);
+void RecordingController::writerFinished(const std::optional<std::string>& error) {
+    detachWriter();
+    if (error) {
+        fail(MakingStep::recording, "the recording could not be written: " + *error);
+        return;
+    }
+    extractRecordedAudio();
+}
+
+void RecordingController::detachWriter() {
+    if (!writer_) {
+        return;
+    }
+    if (const auto& graph = pipeline_->recordingGraph()) {
+        graph->removeTarget(writer_);
     }
     if (const auto& camera = pipeline_->gpuVideoCamera()) {
         camera->setAudioEncodingTarget(nullptr);
     }
-    videoRecording_.reset();
-    if (error) {
-        returnToIdle("The recording could not be written: " + *error);
-        return;
-    }
-    extractRecordedAudio(recording, output);
+    writer_.reset();
 }
 
-void RecordingController::extractRecordedAudio(const fs::path& recording, const fs::path& output) {
+void RecordingController::extractRecordedAudio() {
     const auto& voice = pipeline_->selection().selectedAudioSound;
     if (!voice || !voice->audio || voice->audio->name.empty()) {
-        returnToIdle("The movie cannot be made: no voice is selected");
+        fail(MakingStep::soundExport, "no voice is selected");
         return;
     }
-    const std::string voiceName = voice->audio->name;
-    const auto temporary = OperatingSystem::temporaryDirectory();
-    if (!temporary) {
-        returnToIdle("The movie cannot be made: no temporary directory");
-        return;
-    }
-    const fs::path audioFile = *temporary / kRecordedSoundFileName;
+    making_.voiceName = voice->audio->name;
+    const fs::path audioFile = making_.recording.parent_path() / kRecordedSoundFileName;
     std::error_code error;
     if (fs::exists(audioFile, error) && !fs::remove(audioFile, error)) {
-        logLine("**** Error removing temporary audio file: " + error.message());
+        logWarning("Error removing temporary audio file: " + error.message());
     }
-    const auto asset = MediaAsset::open(recording);
-    auto session = ExportSession::create(asset, ExportPreset::appleM4A);
+    making_.recordedAsset = MediaAsset::open(making_.recording);
+    auto session = ExportSession::create(making_.recordedAsset, ExportPreset::appleM4A);
     session->setOutputFileType(ExportFileType::appleM4A);
     session->setOutputURL(audioFile);
     session->setShouldOptimizeForNetworkUse(true);
-    setProgressHidden(false);
-    auto self = shared_from_this();
-    session->exportAsynchronously([self, session, voiceName, audioFile, asset, output] {
-        self->handleAudioExport(session, voiceName, audioFile, asset, output);
+    std::weak_ptr<RecordingController> weak = weak_from_this();
+    session->exportAsynchronously([weak, session] {
+        MainQueue::shared().async(weak, [session](RecordingController& controller) {
+            controller.exportEnded(*session, kSoundExport, &RecordingController::renderVoice);
+        });
     });
 }
 
-void RecordingController::handleAudioExport(const std::shared_ptr<ExportSession>& session, const std::string& voiceName,
-                                            const fs::path& audioFile, const std::shared_ptr<const MediaAsset>& recording,
-                                            const fs::path& output) {
-    MainQueue& main = MainQueue::shared();
-    std::weak_ptr<RecordingController> weak = weak_from_this();
-    setSideControlsEnabled(false);
-    if (session->error()) {
-        logLine("assetAudioExport: Video mixeup error ::: " + describeError(session, "nil"));
-        setSideControlsEnabled(true);
-        pipeline_->setupCamera(true);
-        setSideControlsEnabled(false);
-        setProgressHidden(true);
-        setProgressHidden(true);
-        main.async(weak, [](RecordingController& controller) { controller.setRecordButtonSelected(false); });
+void RecordingController::exportEnded(const ExportSession& session, const MakingExportStep& step,
+                                      void (RecordingController::*next)()) {
+    const auto error = session.error();
+    const std::string described = error ? *error : std::string("error nil");
+    if (error) {
+        logLine(step.mixeup + *error);
     }
-    const auto failed = [&](const std::string& line) {
-        logLine(line);
-        setProgressHidden(true);
-        main.async(weak, [](RecordingController& controller) {
-            controller.setRecordButtonSelected(false);
-            controller.finishMaking(std::nullopt);
-        });
-        isCameraRecording_ = false;
-    };
-    switch (session->status()) {
-        case ExportStatus::waiting:
-            logLine("assetAudioExport: Waiting)");
-            isCameraRecording_ = false;
-            break;
-        case ExportStatus::exporting:
-            logLine("assetAudioExport: Exporting)");
-            isCameraRecording_ = false;
-            break;
+    switch (session.status()) {
         case ExportStatus::completed:
-            logLine("assetAudioExport: Success");
-            main.asyncAfter(2.0, weak, [voiceName, audioFile, recording, output](RecordingController& controller) {
-                std::weak_ptr<RecordingController> again = controller.weak_from_this();
-                VoiceChanger::renderVoice(voiceName, audioFile, [again, recording, output](std::optional<fs::path> voice) {
-                    auto self = again.lock();
-                    if (!self) {
-                        return;
-                    }
-                    if (!voice) {
-                        self->returnToIdle("The movie cannot be made: the voice could not be rendered");
-                        return;
-                    }
-                    self->composeMovie(recording, output);
-                });
-            });
-            isCameraRecording_ = false;
-            break;
-        case ExportStatus::failed:
-            failed("assetAudioExport: Failed " + describeError(session, "error nil"));
+            logLine(step.success);
+            (this->*next)();
             break;
         case ExportStatus::cancelled:
-            failed("assetAudioExport: Cancelled " + describeError(session, "error nil"));
+            logLine(step.cancelled + described);
+            finish({});
+            break;
+        case ExportStatus::failed:
+            logLine(step.failed + described);
+            fail(step.step, step.failure + described);
             break;
         default:
-            failed("assetAudioExport: unknown");
+            logLine(step.unknown);
+            fail(step.step, std::string(step.failure) + "the export ended in an unknown state");
             break;
     }
 }
 
-void RecordingController::composeMovie(const std::shared_ptr<const MediaAsset>& recording, const fs::path& output) {
-    const auto documents = OperatingSystem::documentsDirectory();
-    if (!documents) {
-        returnToIdle("The movie cannot be made: no documents directory");
-        return;
-    }
+void RecordingController::renderVoice() {
+    const fs::path audioFile = making_.recording.parent_path() / kRecordedSoundFileName;
+    std::weak_ptr<RecordingController> weak = weak_from_this();
+    VoiceChanger::renderVoice(making_.voiceName, audioFile, [weak](std::optional<fs::path> voice) {
+        auto controller = weak.lock();
+        if (!controller) {
+            return;
+        }
+        if (!voice) {
+            controller->fail(MakingStep::voiceRender, "the voice could not be rendered");
+            return;
+        }
+        controller->composeMovie();
+    });
+}
+
+void RecordingController::composeMovie() {
+    const fs::path& output = making_.output;
     std::error_code error;
     if (fs::exists(output, error) && !fs::remove(output, error)) {
-        returnToIdle("The movie cannot be made: " + error.message());
+        logError("Could not remove file at path: " + output.string() + ", error: " + error.message());
+        fail(MakingStep::composition, "the old movie is in the way: " + error.message());
         return;
     }
     FinishedMovieInputs inputs;
-    inputs.recording = recording;
-    inputs.voice = *documents / VoiceChanger::kOutputFileName;
+    inputs.recording = making_.recordedAsset;
+    inputs.voice = output.parent_path() / VoiceChanger::kOutputFileName;
     inputs.filterSound = pipeline_->videoOverlayPlayerItem();
     inputs.voiceSelected = pipeline_->selection().selectedAudioSound != nullptr;
     inputs.watermarkImage = watermarkPicture();
     inputs.output = output;
     auto prepared = prepareFinishedMovieExport(inputs);
     if (auto* reason = std::get_if<std::string>(&prepared)) {
-        setSideControlsEnabled(true);
-        returnToIdle("The movie cannot be made: " + *reason);
+        fail(MakingStep::composition, *reason);
         return;
     }
     auto session = std::get<std::shared_ptr<ExportSession>>(prepared);
-    setProgressHidden(false);
-    auto self = shared_from_this();
-    session->exportAsynchronously([self, session, output] { self->handleMovieExport(session, output); });
-}
-
-void RecordingController::handleMovieExport(const std::shared_ptr<ExportSession>& session, const fs::path& output) {
-    setSideControlsEnabled(true);
-    if (session->error()) {
-        failureEnding();
-        logLine(" 🙅♂️ 🙅♂️ AssetExport: Video mixeup error ::: " + describeError(session, "nil"));
-    }
     std::weak_ptr<RecordingController> weak = weak_from_this();
-    switch (session->status()) {
-        case ExportStatus::waiting:
-            failureEnding();
-            logLine("AssetExport: Waiting)");
-            break;
-        case ExportStatus::exporting:
-            failureEnding();
-            logLine("AssetExport: Exporting)");
-            break;
-        case ExportStatus::completed:
-            logLine("🚀🚀🚀 AssetExport: Success");
-            MainQueue::shared().async(weak, [output](RecordingController& controller) { controller.claimMovie(output); });
-            break;
-        case ExportStatus::failed:
-            failureEnding();
-            logLine("🙅♂️assetExport: Failed " + describeError(session, "error nil"));
-            break;
-        case ExportStatus::cancelled:
-            logLine("AssetExport: Cancelled " + describeError(session, "error nil"));
-            MainQueue::shared().async(weak, [](RecordingController& controller) {
-                controller.returnToIdle("The movie export was cancelled");
-            });
-            break;
-        default:
-            failureEnding();
-            logLine("assetExport: unknown");
-            break;
-    }
+    session->exportAsynchronously([weak, session] {
+        MainQueue::shared().async(weak, [session](RecordingController& controller) {
+            controller.exportEnded(*session, kMovieExport, &RecordingController::claimMovie);
+        });
+    });
 }
 
-void RecordingController::claimMovie(const fs::path& output) {
+void RecordingController::claimMovie() {
     try {
-        showResult(claimFinishedMovie(output, output.parent_path(), stoppedAt_));
-    } catch (const std::exception& error) {
-        failureEnding();
-        logLine(std::string("The movie cannot be made: ") + error.what());
+        finish({claimFinishedMovie(making_.output, making_.output.parent_path(), making_.stoppedAt), std::nullopt});
+    } catch (const FileWriteError& error) {
+        fail(MakingStep::naming, std::string("the movie could not be named: ") + error.what());
     }
 }
 
-void RecordingController::showResult(const fs::path& output) {
-    pipeline_->setupCamera(true);
-    setSideControlsEnabled(false);
-    setProgressHidden(true);
-    finishMaking(output);
+void RecordingController::fail(MakingStep step, const std::string& reason) {
+    logError("The movie cannot be made: " + reason);
+    finish({std::nullopt, MakingFailure{step, reason}});
 }
 
-void RecordingController::failureEnding() {
+void RecordingController::finish(const MakingOutcome& outcome) {
+    logDebug(formatString("The making ended %.2f s after the start", MainQueue::shared().now() - startedAt_));
+    detachWriter();
+    phase_ = Phase::idle;
+    stopScheduled_ = false;
+    making_ = Making{};
+    view_.progressHidden.set(true);
+    view_.viewInteractionEnabled.set(true);
+    view_.sideControlsEnabled.set(true);
     pipeline_->setupCamera(true);
-    setSideControlsEnabled(false);
-    setProgressHidden(true);
-    MainQueue::shared().async(weak_from_this(), [](RecordingController& controller) { controller.finishMaking(std::nullopt); });
-}
-
-void RecordingController::returnToIdle(const std::string& reason) {
-    logLine(reason);
-    isCameraRecording_ = false;
-    setRecordButtonSelected(false);
-    setProgressHidden(true);
-    setSideControlsEnabled(true);
-    pipeline_->setupCamera(true);
-    finishMaking(std::nullopt);
-}
-
-void RecordingController::finishMaking(std::optional<fs::path> movie) {
     makingLock_.reset();
-    if (makingFinished_) {
-        makingFinished_(std::move(movie));
+    if (finished_) {
+        finished_(outcome);
     }
-}
-
-void RecordingController::setSideControlsEnabled(bool enabled) {
-    MainQueue::shared().async(weak_from_this(),
-                              [enabled](RecordingController& controller) { controller.view_.sideControlsEnabled.set(enabled); });
-}
-
-void RecordingController::setProgressHidden(bool hidden) {
-    MainQueue::shared().async(weak_from_this(),
-                              [hidden](RecordingController& controller) { controller.view_.progressHidden.set(hidden); });
-}
-
-void RecordingController::setRecordButtonSelected(bool selected) {
-    view_.recordButtonSelected.set(selected);
 }
 
 }  // namespace zanvio

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -14,84 +14,100 @@ namespace zanvio {
 class CapturePipeline;
 class FileLock;
 class ExportSession;
-class MainQueue;
 class MediaAsset;
 class MovieWriter;
 class RepeatingTimer;
+struct MakingExportStep;
 
-// From the record press to the finished movie: the recording states and their guard times, the
-// temporary files, the sound extraction, the voice render and the composition.
+// Where a making stopped.
+enum class MakingStep { start, recording, soundExport, voiceRender, composition, naming };
+
+struct MakingFailure {
+    MakingStep step;
+    std::string reason;  // in plain words, for the log and the command line
+};
+
+// How a making ended: a movie in the library, a failure, or neither (the export was cancelled).
+struct MakingOutcome {
+    std::optional<std::filesystem::path> movie;
+    std::optional<MakingFailure> failure;
+};
+
+// One making, from the start of the recording to the finished movie: the recording with its
+// timer, the temporary files, the sound extraction, the voice render and the composition. Each
+// step goes on when the one before completes; every ending passes through one place that puts
+// the screen back and reports the outcome. Lives on the main queue.
 class RecordingController : public std::enable_shared_from_this<RecordingController> {
 public:
-    // The finished movie, or nothing when the making ended without one.
-    using MakingFinished = std::function<void(std::optional<std::filesystem::path> movie)>;
+    using Finished = std::function<void(const MakingOutcome&)>;
+
+    // A recording is never shorter than this.
+    static constexpr double kMinimumSeconds = 1.0;
+
+    static constexpr const char* kRecordingFileName = "zanvio_temp.mov";
+    static constexpr const char* kRecordedSoundFileName = "zanvio_audio_temp.m4a";
+    // Held from the start to the end of a making, by the app and the program alike: one making at
+    // a time uses the scratch files of a user folder.
+    static constexpr const char* kMakingLockFileName = "making.lock";
+    static constexpr double kMakingLockWaitSeconds = 2.0;
 
     RecordingController(std::shared_ptr<CapturePipeline> pipeline, CaptureViewState& view);
     ~RecordingController();
 
-    // Told about every ending of a making: a movie ready to show, or none.
-    void setMakingFinishedHandler(MakingFinished handler) { makingFinished_ = std::move(handler); }
+    // Told once about every making that started.
+    void setFinishedHandler(Finished handler) { finished_ = std::move(handler); }
 
-    // The record button.
-    void btnRecordActionHandle();
-    void toggleRecording();
-    void beginRecording();
-    void endRecording();
-    void extractRecordedAudio(const std::filesystem::path& recording, const std::filesystem::path& output);
-    void handleAudioExport(const std::shared_ptr<ExportSession>& session, const std::string& voiceName,
-                           const std::filesystem::path& audioFile, const std::shared_ptr<const MediaAsset>& recording,
-                           const std::filesystem::path& output);
-    void composeMovie(const std::shared_ptr<const MediaAsset>& recording, const std::filesystem::path& output);
-    void handleMovieExport(const std::shared_ptr<ExportSession>& session, const std::filesystem::path& output);
-    void showResult(const std::filesystem::path& output);
+    // Starts recording now. Refused, with nothing changed, while a making runs or when the
+    // folders, the audio session or the camera are not ready.
+    std::optional<MakingFailure> start();
+    // Ends the recording and makes the movie; before the minimum length, at that length.
+    void stop();
 
-    // Both always run later, on the main queue.
-    void setSideControlsEnabled(bool enabled);
-    void setProgressHidden(bool hidden);
-
-    bool isCameraRecording() const { return isCameraRecording_.load(); }
-    bool isRecordingAllowed() const { return isRecordingAllowed_; }
-    int recordingSeconds() const { return recordingSeconds_; }
-    const std::shared_ptr<MovieWriter>& videoRecording() const { return videoRecording_; }
-
-    static constexpr const char* kRecordingFileName = "zanvio_temp.mov";
-    static constexpr const char* kRecordedSoundFileName = "zanvio_audio_temp.m4a";
-    // Held from the record press to the end of the making, by the app and the program alike: one
-    // making at a time uses the scratch files of a user folder.
-    static constexpr const char* kMakingLockFileName = "making.lock";
-    static constexpr double kMakingLockWaitSeconds = 2.0;
-    // The finished movie before it has its own name, beside the library.
-    static constexpr const char* kUnclaimedMovieFileName = ".unclaimed_Zanvio.mp4";
+    // From the start until the stop takes effect.
+    bool isRecording() const { return phase_ == Phase::recording; }
+    // From the start until the outcome is reported.
+    bool isMaking() const { return phase_ != Phase::idle; }
+    int64_t framesRecorded() const;
 
 private:
-    // Ends a making before the recording starts.
-    void stopBeforeRecording(const std::string& logText);
-    // Takes the making lock and checks that the folders can be written; why not, when the making
-    // cannot start.
+    enum class Phase { idle, recording, finishing };
+    // What the steps after the recording carry along.
+    struct Making {
+        std::filesystem::path recording;
+        std::filesystem::path output;
+        std::string voiceName;
+        std::shared_ptr<const MediaAsset> recordedAsset;
+        int64_t stoppedAt = 0;
+    };
+
     std::optional<std::string> prepareMaking(const std::filesystem::path& temporary);
-    // Gives the composed movie its name in the library, then shows it.
-    void claimMovie(const std::filesystem::path& output);
-    void startWriter();
+    std::optional<std::string> prepareRecording(const std::filesystem::path& target);
+    void startWriter(const std::filesystem::path& target);
     void tick();
-    void writerFinished(const std::optional<std::string>& error, const std::filesystem::path& recording,
-                        const std::filesystem::path& output);
-    void setRecordButtonSelected(bool selected);
-    // Ends a making that cannot go on: overlay down, controls back, chain rebuilt, one line why.
-    void returnToIdle(const std::string& reason);
-    // The ending after a failed export: chain rebuilt, overlay down.
-    void failureEnding();
-    void finishMaking(std::optional<std::filesystem::path> movie);
+    void endRecording();
+    void writerFinished(const std::optional<std::string>& error);
+    void extractRecordedAudio();
+    void renderVoice();
+    void composeMovie();
+    void claimMovie();
+    // Goes on with next when the export completed; else the making ends.
+    void exportEnded(const ExportSession& session, const MakingExportStep& step, void (RecordingController::*next)());
+    void detachWriter();
+    void fail(MakingStep step, const std::string& reason);
+    // The one ending: overlay down, controls back, chain rebuilt, outcome reported, each once.
+    void finish(const MakingOutcome& outcome);
 
     std::shared_ptr<CapturePipeline> pipeline_;
     CaptureViewState& view_;
-    MakingFinished makingFinished_;
-    std::atomic<bool> isCameraRecording_{false};
-    bool isRecordingAllowed_ = false;
-    std::shared_ptr<MovieWriter> videoRecording_;
+    Finished finished_;
+    Phase phase_ = Phase::idle;
+    double startedAt_ = 0.0;
+    bool stopScheduled_ = false;
+    std::shared_ptr<MovieWriter> writer_;
     int recordingSeconds_ = 0;
     std::shared_ptr<RepeatingTimer> recordingTimer_;
     std::unique_ptr<FileLock> makingLock_;
-    int64_t stoppedAt_ = 0;
+    Making making_;
 };
 
 }  // namespace zanvio

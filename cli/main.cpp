@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "base/log.h"
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "effects/effects_manager.h"
@@ -34,7 +36,10 @@ constexpr const char* kUsage =
     "        renders an upright VIDEO through the effect and its sound through the voice (else kept)\n"
     "  library list | library delete NAME\n"
     "        lists the finished movies, newest first, or deletes one by name\n"
-    "--follow-face (make, clip, still) draws the distortion about the face the tracker finds\n";
+    "--follow-face (make, clip, still) draws the distortion about the face the tracker finds\n"
+    "--verbose (any command) prints every log line; by default only warnings and errors\n";
+
+constexpr const char* kVerboseFlag = "--verbose";
 
 struct Command {
     const char* name;
@@ -62,7 +67,10 @@ int main(int argc, char** argv) {
     }
     zanvio::quietMediaLibraryMessages();
     const std::string name = argv[1];
-    const std::vector<std::string> words(argv + 2, argv + argc);
+    std::vector<std::string> words(argv + 2, argv + argc);
+    const auto verbose = std::remove(words.begin(), words.end(), std::string(kVerboseFlag));
+    zanvio::setLogThreshold(verbose == words.end() ? zanvio::LogLevel::warning : zanvio::LogLevel::debug);
+    words.erase(verbose, words.end());
     for (const auto& command : kCommands) {
         if (name != command.name) {
             continue;

@@ -1,5 +1,5 @@
 #include <cstdio>
-#include <functional>
+#include <optional>
 
 #include "base/main_queue.h"
 #include "camera/camera_device.h"
@@ -13,6 +13,12 @@
 #include "effects/effects_manager.h"
 
 namespace zanvio::cli {
+namespace {
+
+// Past the recording, how long the movie may take before the program gives up.
+constexpr double kFinishingLimitSeconds = 180.0;
+
+}  // namespace
 
 int runMake(const std::vector<std::string>& words) {
     const Arguments arguments(words, {"--camera", "--distortion", "--filter", "--voice", "--seconds"},
@@ -42,62 +48,55 @@ int runMake(const std::vector<std::string>& words) {
     pipeline->followFace(tracker);
     pipeline->setPreviewViewFactory(nullptr);  // no screen: every frame goes to the movie alone
     auto recorder = std::make_shared<RecordingController>(pipeline, view);
-    bool finished = false;
-    std::optional<std::filesystem::path> movie;
-    recorder->setMakingFinishedHandler([&](std::optional<std::filesystem::path> result) {
-        finished = true;
-        movie = std::move(result);
-    });
+    std::optional<MakingOutcome> outcome;
+    recorder->setFinishedHandler([&](const MakingOutcome& ended) { outcome = ended; });
 
     pipeline->load();
-    if (arguments.flag("--back")) {
-        loop->async([&] { pipeline->btnFlipCameraActionHandle(); });
-    }
-    loop->async([&] { pipeline->setCaptureActive(true); });
-    // Give the camera a moment to deliver, record for the asked time, then press stop. A making
-    // that ended early (it could not start) takes no more presses.
-    loop->asyncAfter(0.5, [&] {
-        if (!finished) {
-            recorder->btnRecordActionHandle();
-        }
-    });
     CameraSource::Statistics frames;
     int64_t skipped = 0;
     FaceTrackerStatistics faces;
-    // On a slow start the stop button is not yet accepted at the asked time: press once it is.
-    std::function<void()> pressStop = [&] {
-        if (finished) {
+    std::optional<MakingFailure> refusal;
+    // After the first build, which load() has queued.
+    loop->async([&] {
+        if (arguments.flag("--back")) {
+            pipeline->btnFlipCameraActionHandle();
+        }
+        pipeline->setCaptureActive(true);
+        refusal = recorder->start();
+        if (refusal) {
             return;
         }
-        if (!recorder->isRecordingAllowed()) {
-            loop->asyncAfter(0.1, pressStop);
-            return;
-        }
-        if (const auto& source = pipeline->gpuVideoCamera()) {
-            frames = source->statistics();
-            skipped = source->device().skippedFrames();
-        }
-        if (tracker) {
-            faces = tracker->statistics();
-        }
-        recorder->btnRecordActionHandle();
-    };
-    loop->asyncAfter(0.5 + 0.5 + seconds, pressStop);
-    const bool done = loop->runUntil([&] { return finished; }, seconds + 180.0);
+        loop->asyncAfter(seconds, [&] {
+            if (const auto& source = pipeline->gpuVideoCamera()) {
+                frames = source->statistics();
+                skipped = source->device().skippedFrames();
+            }
+            if (tracker) {
+                faces = tracker->statistics();
+            }
+            recorder->stop();
+        });
+    });
+    loop->runUntil([&] { return refusal || outcome; }, seconds + kFinishingLimitSeconds);
 
     // Let the chain go before the last line, so the path is printed last.
     recorder.reset();
     pipeline.reset();
     loop->runUntil([] { return false; }, 0.1);
     MainQueue::setShared(nullptr);
-    if (!done) {
+    // A refusal or a failure has said why in its error line.
+    if (refusal || (outcome && outcome->failure)) {
+        return 1;
+    }
+    if (!outcome) {
         std::fprintf(stderr, "zanvio make: the movie was not finished in time\n");
         return 1;
     }
-    if (!movie) {
-        std::fprintf(stderr, "zanvio make: no movie was made (see the lines above)\n");
+    if (!outcome->movie) {
+        std::fprintf(stderr, "zanvio make: the movie export was cancelled\n");
         return 1;
     }
+    const std::filesystem::path& movie = *outcome->movie;
     std::printf("Camera frames: %lld processed, %lld dropped by the chain, %lld skipped by the camera\n",
                 static_cast<long long>(frames.delivered), static_cast<long long>(frames.dropped),
                 static_cast<long long>(skipped));
@@ -105,7 +104,7 @@ int runMake(const std::vector<std::string>& words) {
         std::printf("Face tracker: %lld frames looked at, %lld with a face\n", static_cast<long long>(faces.detections),
                     static_cast<long long>(faces.facesFound));
     }
-    std::printf("%s\n", movie->c_str());
+    std::printf("%s\n", movie.c_str());
     return 0;
 }
 

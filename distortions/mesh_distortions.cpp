@@ -25,7 +25,7 @@ MeshTable loadTable(const std::string& tableName) {
     try {
         return MeshTable::read(path);
     } catch (const MeshTableError& error) {
-        logLine(std::string("Mesh table unavailable, drawing the grid undistorted: ") + error.what());
+        logWarning(std::string("Mesh table unavailable, drawing the grid undistorted: ") + error.what());
         return undistortedTable();
     }
 }

@@ -8,8 +8,8 @@
 namespace zanvio {
 
 EffectFilterCombo::~EffectFilterCombo() {
-    logFormat("Dealloc Effect %zd with distortion = %zd, filter = %zd", identity(),
-              static_cast<ssize_t>(distortion_ ? distortion_->Id : 0), static_cast<ssize_t>(filter_ ? filter_->Id : 0));
+    logDebug(formatString("Dealloc Effect %zd with distortion = %zd, filter = %zd", identity(),
+              static_cast<ssize_t>(distortion_ ? distortion_->Id : 0), static_cast<ssize_t>(filter_ ? filter_->Id : 0)));
     if (following_) {
         following_->removeFollower();
     }

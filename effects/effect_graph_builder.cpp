@@ -117,9 +117,9 @@ std::shared_ptr<EffectFilterCombo> EffectsManager::effectWithDistortion(const st
     effect->setDistortion(distortion);
     effect->setFilter(filter);
     if (distortion || filter) {
-        logFormat("Create Effect %zd with distortion = %zd, filter = %zd", effect->identity(), idOf(distortion), idOf(filter));
+        logDebug(formatString("Create Effect %zd with distortion = %zd, filter = %zd", effect->identity(), idOf(distortion), idOf(filter)));
     } else {
-        logLine("Create Effect");
+        logDebug("Create Effect");
     }
     return effect;
 }
@@ -148,13 +148,6 @@ std::shared_ptr<EffectFilterCombo> EffectsManager::effectWithDistortionLookupTex
     const std::shared_ptr<Distortion>& distortion, const std::string& lookupPicture) {
     StageChain chain;
     chain.addLookup(lookupPicture);
-    return chain.assemble(distortion);
-}
-
-std::shared_ptr<EffectFilterCombo> EffectsManager::effectWithDistortionScreenBlendTexture(
-    const std::shared_ptr<Distortion>& distortion, const std::string& picture) {
-    StageChain chain;
-    chain.addOverPicture(std::make_shared<BlendFilter>(BlendMode::Screen), textureNamed(picture));
     return chain.assemble(distortion);
 }
 

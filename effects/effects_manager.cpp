@@ -204,7 +204,7 @@ std::shared_ptr<StillPictureSource> EffectsManager::textureNamed(const std::stri
     try {
         return std::make_shared<StillPictureSource>(loadPicture(resourcePath(name)));
     } catch (const MediaError& error) {
-        logLine("Missing picture \"" + name + "\": " + error.what());
+        logWarning("Missing picture \"" + name + "\": " + error.what());
         return nullptr;
     }
 }

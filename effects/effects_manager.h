@@ -33,7 +33,6 @@ public:
     // The first entry with the number; the list's first entry when none has it (nothing when empty).
     std::shared_ptr<Distortion> distortionByID(int64_t id) const;
     std::shared_ptr<FilterWrapper> filterByID(int64_t id) const;
-    std::shared_ptr<FilterWrapper> getFilterById(int64_t id) const { return filterByID(id); }
     // Exact lookups, for callers that must not be handed another effect: the first entry with the
     // number or class, nothing when none has it.
     std::shared_ptr<FilterWrapper> findFilter(int64_t id) const;
@@ -74,9 +73,6 @@ public:
     // One colour-lookup stage through a bundle lookup picture.
     static std::shared_ptr<EffectFilterCombo> effectWithDistortionLookupTexture(const std::shared_ptr<Distortion>& distortion,
                                                                                 const std::string& lookupPicture);
-    // One screen blend over a bundle still picture.
-    static std::shared_ptr<EffectFilterCombo> effectWithDistortionScreenBlendTexture(
-        const std::shared_ptr<Distortion>& distortion, const std::string& picture);
     // One screen blend over a looping bundle movie, opened under exactly the name given.
     static std::shared_ptr<EffectFilterCombo> effectWithDistortionScreenBlendVideo(
         const std::shared_ptr<Distortion>& distortion, bool cropTo43Aspect, const std::string& movie);

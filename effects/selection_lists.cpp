@@ -9,15 +9,11 @@
 #include "media/media_error.h"
 
 namespace zanvio {
-namespace {
-
 bool isNormalVoice(const std::string& name) {
     std::string lower = name;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     return lower == "normal";
 }
-
-}  // namespace
 
 std::shared_ptr<const RgbaImage> filterPlaceholderImage() {
     static std::once_flag once;
@@ -27,7 +23,7 @@ std::shared_ptr<const RgbaImage> filterPlaceholderImage() {
         try {
             image = std::make_shared<const RgbaImage>(loadPicture(path));
         } catch (const MediaError& error) {
-            logLine(std::string("Missing picture \"filter_placeholder.png\": ") + error.what());
+            logWarning(std::string("Missing picture \"filter_placeholder.png\": ") + error.what());
         }
     });
     return image;
@@ -38,7 +34,6 @@ SelectionLists buildSelectionLists(const EffectsManager& catalogue, const ClassR
     const auto placeholder = filterPlaceholderImage();
     for (const auto& record : catalogue.distortions()) {
         auto entry = std::make_shared<DistorionFilter>();
-        entry->isSelected = false;
         entry->filteredImage = placeholder;
         entry->objEffectFilter = std::dynamic_pointer_cast<ImageFilter>(classes.create(record->className));
         entry->distortion = record;

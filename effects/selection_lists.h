@@ -32,8 +32,6 @@ public:
     std::optional<bool> isSelected;
     std::shared_ptr<const RgbaImage> effectedImage;
     std::shared_ptr<FilterWrapper> effect;
-    // Left empty: the capture screen builds its own graphs.
-    std::shared_ptr<EffectFilterCombo> effectFilter;
 };
 
 // A voice of the catalogue as the picker shows it.
@@ -59,6 +57,9 @@ struct EffectSelection {
     std::shared_ptr<PhotoEffect> selectedPhotoEffect;
     std::shared_ptr<AudioEffectMaster> selectedAudioSound;
 };
+
+// The one rule for the voice chosen when nothing else is: its name is "normal" in any letter case.
+bool isNormalVoice(const std::string& name);
 
 // Wraps every catalogue entry, distortions first, then colour filters, then voices. Preselected:
 // the distortion whose class is, or derives from, NormalEffect, and the voice named "normal" in

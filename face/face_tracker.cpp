@@ -105,7 +105,7 @@ private:
                                       : detector_.look(*frame.picture, frame.rotationCode);
         } catch (const std::exception& error) {
             if (!failureLogged_) {
-                logLine(std::string("Face tracking failed on a frame: ") + error.what());
+                logWarning(std::string("Face tracking failed on a frame: ") + error.what());
                 failureLogged_ = true;
             }
             return std::nullopt;

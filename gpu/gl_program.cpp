@@ -28,7 +28,7 @@ GLuint compile(GLenum type, const std::string& source) {
     GLint status = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
     if (status != GL_TRUE) {
-        logLine(std::string(type == GL_VERTEX_SHADER ? "Vertex" : "Fragment") +
+        logError(std::string(type == GL_VERTEX_SHADER ? "Vertex" : "Fragment") +
                 " shader compile log: " + infoLog(shader, false));
         glDeleteShader(shader);
         return 0;
@@ -67,7 +67,7 @@ GlProgram::GlProgram(const std::string& vertexSource, const std::string& fragmen
     GLint status = GL_FALSE;
     glGetProgramiv(program_, GL_LINK_STATUS, &status);
     if (status != GL_TRUE) {
-        logLine("Program link log: " + infoLog(program_, true));
+        logError("Program link log: " + infoLog(program_, true));
         glDeleteProgram(program_);
         program_ = 0;
     }

@@ -3,22 +3,23 @@
 #include <functional>
 #include <string>
 
+#include "base/hidden_temporary.h"
 #include "base/log.h"
 #include "base/os.h"
+#include "library/video_library.h"
 
 namespace zanvio {
 namespace fs = std::filesystem;
 
 namespace {
 
-bool isHidden(const std::string& name) {
-    return name.size() > 1 && name.front() == '.';
+// Files being written, and a composed movie that was never given its name.
+bool isOurHiddenDocument(const std::string& name) {
+    return isHiddenTemporaryName(name) || name == kUnclaimedMovieFileName;
 }
 
-// Partial movies ("<seconds>_Zanvio") and the voice render ("mixLoopProcessed"), both hidden while
-// they are written.
-bool isOurHiddenDocument(const std::string& name) {
-    return isHidden(name) && (name.find("_Zanvio") != std::string::npos || name.starts_with(".mixLoopProcessed."));
+bool isOurHiddenTemporary(const std::string& name) {
+    return isHiddenTemporaryName(name);
 }
 
 void removeStale(const fs::path& folder, const std::function<bool(const std::string&)>& ours,
@@ -45,7 +46,7 @@ void removeStaleTemporaryFiles(fs::file_time_type now) {
     if (home.empty()) {
         return;
     }
-    removeStale(home / "tmp", isHidden, now);
+    removeStale(home / "tmp", isOurHiddenTemporary, now);
     removeStale(home / "Documents", isOurHiddenDocument, now);
 }
 

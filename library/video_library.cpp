@@ -76,7 +76,7 @@ std::optional<RgbaImage> generateThumbnail(const fs::path& video) {
         decoder.decodeFrameAt(1.0 / 600.0);
         return decoder.picture();
     } catch (const std::exception& error) {
-        logLine(std::string("Error generating thumbnail: ") + error.what());
+        logWarning(std::string("Error generating thumbnail: ") + error.what());
         return std::nullopt;
     }
 }
@@ -90,7 +90,7 @@ VideoLibraryListing loadVideoLibrary() {
     std::error_code error;
     const auto names = listNames(*documents, error);
     if (!names) {
-        logLine("Sorting and fetching error ");
+        logError("Sorting and fetching error ");
         return listing;
     }
     for (const std::string& name : sortedLibraryNames(*names)) {
@@ -109,29 +109,29 @@ VideoLibraryListing loadVideoLibrary() {
 bool deleteVideoFile(const fs::path& video) {
     const auto documents = OperatingSystem::documentsDirectory();
     if (!documents) {
-        logLine("Could not clear temp folder: no documents directory");
+        logWarning("Could not clear temp folder: no documents directory");
         return false;
     }
     std::error_code error;
     const auto names = listNames(*documents, error);
     if (!names) {
-        logLine("Could not clear temp folder: " + error.message());
+        logWarning("Could not clear temp folder: " + error.message());
         return false;
     }
     const std::string wanted = video.filename().string();
     if (std::find(names->begin(), names->end(), wanted) != names->end()) {
         const fs::path file = *documents / wanted;
         if (fs::exists(file, error) && !fs::remove(file, error)) {
-            logLine("Could not clear temp folder: " + error.message());
+            logWarning("Could not clear temp folder: " + error.message());
             return false;
         }
     }
     const auto remaining = listNames(*documents, error);
     if (!remaining) {
-        logLine("Could not clear temp folder: " + error.message());
+        logWarning("Could not clear temp folder: " + error.message());
         return false;
     }
-    logLine("all files in cache after deleting images: " + describeNames(*remaining));
+    logDebug("all files in cache after deleting images: " + describeNames(*remaining));
     return true;
 }
 

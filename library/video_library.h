@@ -35,6 +35,9 @@ bool deleteVideoFile(const std::filesystem::path& video);
 // other names after them, by name. Hidden names (a leading dot) are dropped.
 std::vector<std::string> sortedLibraryNames(std::vector<std::string> names);
 
+// A composed movie before it has its own name, beside the library.
+inline constexpr const char* kUnclaimedMovieFileName = ".unclaimed_Zanvio.mp4";
+
 // Moves a movie finished at a time to "<seconds>_Zanvio.mp4" in the folder (which holds it), taking
 // the next free second when that name is taken, even by a file appearing meanwhile: no file is
 // ever replaced. Returns the movie's new path; throws FileWriteError when it cannot be moved.

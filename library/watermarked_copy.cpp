@@ -92,7 +92,7 @@ void makeWatermarkedCopy(const fs::path& video, double contentsScale, Completion
     try {
         session = ExportSession::create(composition, ExportPreset::highestQuality);
     } catch (const std::exception& error) {
-        logLine(std::string("Cannot export the watermarked copy: ") + error.what());
+        logError(std::string("Cannot export the watermarked copy: ") + error.what());
         return finish(std::move(completion), std::nullopt);
     }
     session->setVideoComposition(overlay(picture->naturalSize, *text, videoTrackID, composition->duration()));

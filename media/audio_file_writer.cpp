@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/hidden_temporary.h"
 #include "media/ffmpeg.h"
 
 extern "C" {
@@ -62,24 +63,6 @@ constexpr int kPcmFrameSize = 4096;
 struct FifoDeleter {
     void operator()(AVAudioFifo* fifo) const { av_audio_fifo_free(fifo); }
 };
-
-std::filesystem::path reserveTemporary(const std::filesystem::path& path) {
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    // The extension stays last so that FFmpeg recognises the container by the temporary name too.
-    const std::string extension = path.extension().string();
-    std::string hidden = ".";
-    hidden += path.stem().string();
-    hidden += ".XXXXXX";
-    hidden += extension;
-    std::string name = (folder / hidden).string();
-    const int descriptor = mkstemps(name.data(), static_cast<int>(extension.size()));
-    if (descriptor < 0) {
-        throw ffmpeg::MediaError("cannot write " + path.string() + ": " + std::strerror(errno));
-    }
-    fchmod(descriptor, 0644);
-    ::close(descriptor);
-    return name;
-}
 
 }  // namespace
 
@@ -238,7 +221,11 @@ AudioFileWriter::AudioFileWriter(std::filesystem::path path, const AudioFileSett
     if (settings.codec != settings_.codec) {
         settings_.bitRate = 0;  // a rate meant for another codec
     }
-    temporary_ = reserveTemporary(path_);
+    std::error_code reserveError;
+    temporary_ = reserveHiddenTemporary(path_, reserveError);
+    if (reserveError) {
+        throw ffmpeg::MediaError("cannot write " + path_.string() + ": " + reserveError.message());
+    }
     try {
         encoder_ = std::make_unique<Encoder>(path_, temporary_, container, settings_);
     } catch (...) {

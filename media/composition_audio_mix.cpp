@@ -4,7 +4,7 @@
 
 namespace zanvio {
 
-CompositionAudioMix::CompositionAudioMix(const std::vector<const CompositionTrack*>& tracks) {
+CompositionAudioMix::CompositionAudioMix(const std::vector<const CompositionTrack*>& tracks, MixLayout layout) {
     std::vector<const CompositionTrack*> sounding;
     int rate = 0;
     int channels = 0;
@@ -23,6 +23,10 @@ CompositionAudioMix::CompositionAudioMix(const std::vector<const CompositionTrac
     if (rate > 0) {
         sampleRate_ = rate;
         channels_ = channels;
+    }
+    if (layout == MixLayout::stereoAtStandardRate) {
+        sampleRate_ = sampleRate_ > 44100 ? 48000 : 44100;
+        channels_ = 2;
     }
     for (const CompositionTrack* track : sounding) {
         tracks_.push_back(std::make_unique<CompositionAudioRenderer>(*track, sampleRate_, channels_));

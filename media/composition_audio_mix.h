@@ -13,11 +13,16 @@
 
 namespace zanvio {
 
+// What the mix's rate and channels follow: the sources (the highest rate and the most channels,
+// at most two, among them, so a lone sound passes through unconverted), or what every listener
+// plays alike (two channels at 44.1 kHz, or 48 kHz for a source above 44.1).
+enum class MixLayout { asSources, stereoAtStandardRate };
+
 class CompositionAudioMix {
 public:
-    // Tracks without segments add nothing. The mix takes the highest rate and the most channels
-    // (at most two) among the tracks' sources, so a lone sound passes through unconverted.
-    explicit CompositionAudioMix(const std::vector<const CompositionTrack*>& tracks);
+    // Tracks without segments add nothing.
+    explicit CompositionAudioMix(const std::vector<const CompositionTrack*>& tracks,
+                                 MixLayout layout = MixLayout::asSources);
 
     bool empty() const { return tracks_.empty(); }
     int sampleRate() const { return sampleRate_; }

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "audio/loudness.h"
 #include "media/composition_audio_mix.h"
 #include "media/composition_video_renderer.h"
 #include "media/ffmpeg.h"
@@ -18,6 +19,16 @@ constexpr int kHighestQuality = 18;
 constexpr const char* kEncoderSpeed = "veryfast";
 
 int soundBitRate(int channels) { return channels > 1 ? 192000 : 128000; }
+
+// The gain that brings the whole mix to the loudness asked, measured on a mix of its own.
+double soundGain(const std::vector<const CompositionTrack*>& tracks, MixLayout layout,
+                 const ExportSession::SoundLoudness& loudness) {
+    CompositionAudioMix whole(tracks, layout);
+    std::vector<float> samples;
+    whole.renderUntil(whole.length(), samples);
+    return loudnessGain(measureLoudness(samples, whole.sampleRate(), whole.channelCount()), loudness.integrated,
+                        loudness.truePeakCeiling);
+}
 
 }  // namespace
 
@@ -174,6 +185,11 @@ void ExportSession::checkOutput() const {
     }
 }
 
+void ExportSession::setSoundLoudness(std::optional<SoundLoudness> loudness) {
+    requireNotStarted();
+    soundLoudness_ = loudness;
+}
+
 void ExportSession::exportComposition(const MediaComposition& composition,
                                       const std::optional<VideoComposition>& videoComposition) {
     std::vector<const CompositionTrack*> soundTracks;
@@ -188,7 +204,9 @@ void ExportSession::exportComposition(const MediaComposition& composition,
     }
     // Every player and every place a movie is shared to plays one sound track, so all of them
     // are heard in the one the file carries.
-    CompositionAudioMix sound(soundTracks);
+    const MixLayout layout = soundLoudness_ ? MixLayout::stereoAtStandardRate : MixLayout::asSources;
+    CompositionAudioMix sound(soundTracks, layout);
+    const double gain = soundLoudness_ && !sound.empty() ? soundGain(soundTracks, layout, *soundLoudness_) : 1.0;
     std::optional<CompositionVideoRenderer> video;
     if (preset_ == ExportPreset::appleM4A) {
         if (sound.empty()) {
@@ -221,6 +239,11 @@ void ExportSession::exportComposition(const MediaComposition& composition,
     const auto writeSoundUntil = [&](MediaTime time) {
         samples.clear();
         sound.renderUntil(convertScale(time, sound.sampleRate()).value, samples);
+        if (gain != 1.0) {
+            for (float& sample : samples) {
+                sample = static_cast<float>(sample * gain);
+            }
+        }
         if (!samples.empty()) {
             encoder.writeAudio(samples);
         }

@@ -36,6 +36,13 @@ const char* exportStatusName(ExportStatus status);
 // A file already at outputURL fails the export.
 class ExportSession : public std::enable_shared_from_this<ExportSession> {
 public:
+    // The sound as a listener gets it: stereo at 44.1 or 48 kHz, brought to an integrated loudness
+    // (LUFS) with its true peak (dBTP) kept at or under a ceiling.
+    struct SoundLoudness {
+        double integrated;
+        double truePeakCeiling;
+    };
+
     static std::shared_ptr<ExportSession> create(std::shared_ptr<const MediaAsset> asset, ExportPreset preset);
     static std::shared_ptr<ExportSession> create(std::shared_ptr<const MediaComposition> composition,
                                                  ExportPreset preset);
@@ -53,6 +60,8 @@ public:
     void setShouldOptimizeForNetworkUse(bool optimize);
     bool shouldOptimizeForNetworkUse() const { return optimizeForNetwork_; }
     void setVideoComposition(std::optional<VideoComposition> composition);
+    // Nothing (the default): the sound keeps its sources' layout and level.
+    void setSoundLoudness(std::optional<SoundLoudness> loudness);
 
     // Starts the export and returns at once. The completion runs once, on the session's own
     // thread, when the export has completed, failed or been cancelled; the session stays alive
@@ -88,6 +97,7 @@ private:
     std::filesystem::path outputURL_;
     bool optimizeForNetwork_ = false;
     std::optional<VideoComposition> videoComposition_;
+    std::optional<SoundLoudness> soundLoudness_;
 
     std::atomic<ExportStatus> status_{ExportStatus::unknown};
     std::atomic<bool> started_{false};

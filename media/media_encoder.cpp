@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "base/hidden_temporary.h"
 #include "media/ffmpeg.h"
 #include "media/rgba_to_yuv.h"
 
@@ -29,23 +30,6 @@ ffmpeg::OutputFormat createContainer(const std::filesystem::path& path, const st
     ffmpeg::check(avformat_alloc_output_context2(&raw, format, nullptr, temporary.c_str()),
                   "cannot create " + path.string());
     return ffmpeg::OutputFormat(raw);
-}
-
-std::filesystem::path reserveTemporary(const std::filesystem::path& path) {
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    // The extension stays last: some muxers check it.
-    const std::string extension = path.extension().string();
-    std::string hidden = ".";
-    hidden += path.stem().string();
-    hidden += "-XXXXXX";
-    hidden += extension;
-    std::string name = (folder / hidden).string();
-    const int descriptor = mkstemps(name.data(), static_cast<int>(extension.size()));
-    if (descriptor < 0) {
-        throw MediaError("cannot write " + path.string());
-    }
-    ::close(descriptor);
-    return name;
 }
 
 ffmpeg::CodecContext createEncoder(const AVCodec* codec, const AVFormatContext& container) {
@@ -115,7 +99,11 @@ MediaEncoder::Impl::Impl(std::filesystem::path path, std::optional<VideoTrackSet
     if (!video && audioTracks.empty()) {
         throw MediaError("nothing to encode into " + path_.string());
     }
-    temporary_ = reserveTemporary(path_);
+    std::error_code reserveError;
+    temporary_ = reserveHiddenTemporary(path_, reserveError);
+    if (reserveError) {
+        throw MediaError("cannot write " + path_.string() + ": " + reserveError.message());
+    }
     try {
         container_ = createContainer(path_, temporary_);
         packet_ = ffmpeg::allocatePacket();

@@ -188,7 +188,7 @@ void MovieSource::readMovie(const std::shared_ptr<Playback>& playback) {
             handOver(playback, decoder.picture(), due);
         }
     } catch (const MediaError& error) {
-        logLine(std::string("Cannot play movie: ") + error.what());
+        logError(std::string("Cannot play movie: ") + error.what());
     }
 }
 

@@ -18,13 +18,13 @@ std::optional<Typeface> openFont(const std::string& fontName, double pixelSize) 
     }
     const auto file = fontFile(fontName);
     if (!file) {
-        logLine("No font file for " + fontName);
+        logWarning("No font file for " + fontName);
         return std::nullopt;
     }
     try {
         return std::optional<Typeface>(std::in_place, *file, pixelSize);
     } catch (const std::runtime_error& error) {
-        logLine(error.what());
+        logWarning(error.what());
         return std::nullopt;
     }
 }

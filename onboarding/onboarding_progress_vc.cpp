@@ -95,7 +95,7 @@ void OnboardingProgressVC::btnContinueClicked() {
         return;
     }
     if (currentIndex >= kStepCount) {
-        logLine("FINAL SCREEN");
+        logDebug("FINAL SCREEN");
         if (auto* navigation = navigationController()) {
             navigation->pushViewController(ui::instantiateFromNib("SupportVC"), true);
         }

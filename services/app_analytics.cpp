@@ -53,7 +53,7 @@ void appendJsonString(std::string& out, std::string_view text) {
 bool appendLine(const std::filesystem::path& file, const std::string& line) {
     const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (descriptor < 0) {
-        logLine("Cannot write " + file.string() + ": " + std::strerror(errno));
+        logWarning("Cannot write " + file.string() + ": " + std::strerror(errno));
         return false;
     }
     ssize_t written = 0;
@@ -62,7 +62,7 @@ bool appendLine(const std::filesystem::path& file, const std::string& line) {
     } while (written < 0 && errno == EINTR);
     const bool complete = written == static_cast<ssize_t>(line.size());
     if (!complete) {
-        logLine("Cannot write " + file.string() + ": " + std::strerror(errno));
+        logWarning("Cannot write " + file.string() + ": " + std::strerror(errno));
     }
     ::close(descriptor);
     return complete;

@@ -211,7 +211,7 @@ void reportUncleanSession(const fs::path& marker, const fs::path& reports) {
         writeFileAtomically(report, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
         logLine("Crash report written: " + report.string());
     } catch (const FileWriteError& failure) {
-        logLine(failure.what());
+        logError(failure.what());
     }
 }
 
@@ -255,7 +255,7 @@ std::optional<fs::path> CrashReporter::recordTestReport() {
     try {
         writeFileAtomically(report, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     } catch (const FileWriteError& failure) {
-        logLine(failure.what());
+        logError(failure.what());
         return std::nullopt;
     }
     logLine("Crash report written: " + report.string());
@@ -283,7 +283,7 @@ void CrashReporter::configure() {
     }
     const std::optional<fs::path> reports = reportsDirectory();
     if (!reports) {
-        logLine("Crash reporting is off: the logs folder cannot be created");
+        logWarning("Crash reporting is off: the logs folder cannot be created");
         return;
     }
     const fs::path marker = reports->parent_path() / kMarkerName;
@@ -297,7 +297,7 @@ void CrashReporter::configure() {
     try {
         writeFileAtomically(marker, std::span(reinterpret_cast<const uint8_t*>(markerText.data()), markerText.size()));
     } catch (const FileWriteError& failure) {
-        logLine(failure.what());
+        logError(failure.what());
         return;
     }
     const fs::path report = *reports / ("crash-" + utcFileStamp(now) + "-" + process + ".txt");

@@ -38,7 +38,7 @@ std::optional<std::string> PermissionStore::answer(const std::string& key) {
 bool PermissionStore::remember(const std::string& key, const std::string& value) {
     const std::optional<std::filesystem::path> folder = OperatingSystem::preferencesDirectory();
     if (!folder) {
-        logLine("Cannot remember the answer for " + key + ": no preferences folder");
+        logWarning("Cannot remember the answer for " + key + ": no preferences folder");
         return false;
     }
     const std::filesystem::path file = *folder / kFileName;
@@ -46,7 +46,7 @@ bool PermissionStore::remember(const std::string& key, const std::string& value)
     PlistDictionary answers = readAnswers(file);
     answers[key] = value;
     if (!writePlistDictionary(file, answers)) {
-        logLine("Cannot remember the answer for " + key);
+        logWarning("Cannot remember the answer for " + key);
         return false;
     }
     return true;
@@ -65,7 +65,7 @@ bool PermissionStore::forgetRefusals() {
         return text && *text == kRefused;
     });
     if (erased > 0 && !writePlistDictionary(file, answers)) {
-        logLine("Cannot forget the refused answers");
+        logWarning("Cannot forget the refused answers");
         return false;
     }
     return true;

@@ -63,7 +63,6 @@ bool isPhone() { return !isPad(); }
 bool isHeight568() { return screenHeight() == 568.0; }
 bool isHeight667() { return screenHeight() == 667.0; }
 bool isHeight736() { return screenHeight() == 736.0; }
-bool isHeight896() { return screenHeight() == 896.0; }
 bool hasNotch() { return isPhone() && screenHeight() >= 812.0; }
 
 std::optional<std::string> appVersion() {

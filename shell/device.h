@@ -29,7 +29,6 @@ bool isPad();
 bool isHeight568();
 bool isHeight667();
 bool isHeight736();
-bool isHeight896();
 bool hasNotch();
 // The bundle's "CFBundleShortVersionString"; nothing when it has none.
 std::optional<std::string> appVersion();

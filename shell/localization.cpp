@@ -97,7 +97,7 @@ StringTable StringTable::load(const std::filesystem::path& folder, const std::st
     const auto path = file(folder, language);
     const auto list = PropertyList::fromFile(path);
     if (!list || !list->root().isDictionary()) {
-        logLine("Strings table missing or unreadable: " + path.string());
+        logWarning("Strings table missing or unreadable: " + path.string());
         return table;
     }
     for (const auto& [key, node] : list->root().members()) {

@@ -93,7 +93,7 @@ void GeneralVC::btnGeneralOptionsClickedWithSender(int tag) {
             MainQueue::shared().async([] { ui::Application::shared().openURL(ui::Application::openSettingsURLString); });
             break;
         case 8: presentPrivacyOptions(); break;
-        case 9: logLine("Notifications"); break;
+        case 9: logDebug("Notifications"); break;
         default: break;
     }
 }

@@ -90,7 +90,7 @@ void ProfileVC::shareApp() {
         ui::TextShareTexts{localized("KShareApp"), localized("KCopyText"), localized("KSendByMail"), localized("KClose")});
     sheet->completionWithItemsHandler = [](bool completed) {
         if (completed) {
-            logLine("Complited");
+            logDebug("Complited");
         }
     };
     present(std::move(sheet), true);

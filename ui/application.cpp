@@ -130,11 +130,11 @@ bool Application::openURL(const std::string& url) {
             settingsOpener_();
             return true;
         }
-        logLine("No settings page to open");
+        logWarning("No settings page to open");
         return false;
     }
     if (!urlOpener_) {
-        logFormat("No URL opener for %s", url.c_str());
+        logWarning(formatString("No URL opener for %s", url.c_str()));
         return false;
     }
     return urlOpener_(url);

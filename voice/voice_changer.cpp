@@ -22,7 +22,7 @@ const VoicePreset& presetOrNormal(const std::string& voiceName) {
     if (const VoicePreset* preset = findVoicePreset(voiceName)) {
         return *preset;
     }
-    logLine("No voice named \"" + voiceName + "\"; rendering as Normal");
+    logWarning("No voice named \"" + voiceName + "\"; rendering as Normal");
     return *findVoicePreset("Normal");
 }
 
@@ -30,16 +30,14 @@ int countAudioTracks(const std::filesystem::path& location) {
     return static_cast<int>(MediaAsset(location).tracks(MediaType::audio).size());
 }
 
-// The delayed report; the extra hop onto the main queue lets work queued for the deadline run first.
+// The report follows as soon as the render is done, never within the call itself.
 void reportLater(std::optional<std::filesystem::path> location, VoiceChanger::Completion completion) {
-    MainQueue::shared().asyncAfter(VoiceChanger::kCompletionDelay, [location, completion = std::move(completion)] {
-        MainQueue::shared().async([location, completion] {
-            if (location) {
-                logLine("Output " + fileURLText(*location));
-                logFormat("AVAudioEngine offline rendering completed %d", countAudioTracks(*location));
-            }
-            completion(location);
-        });
+    MainQueue::shared().async([location, completion = std::move(completion)] {
+        if (location) {
+            logDebug("Output " + fileURLText(*location));
+            logLine(formatString("AVAudioEngine offline rendering completed %d", countAudioTracks(*location)));
+        }
+        completion(location);
     });
 }
 
@@ -50,7 +48,7 @@ std::unique_ptr<AudioFileWriter> createOutput(const std::filesystem::path& locat
         std::filesystem::remove(location);
         return std::make_unique<AudioFileWriter>(location, settings);
     } catch (const std::exception& error) {
-        logLine(std::string("Could not open output audio file, ") + error.what());
+        logError(std::string("Could not open output audio file, ") + error.what());
         return nullptr;
     }
 }
@@ -63,7 +61,7 @@ void VoiceChanger::renderVoice(const std::string& voiceName, const std::filesyst
     try {
         sourceFile = std::make_shared<AudioFileReader>(source);
     } catch (const std::exception& error) {
-        logLine(std::string("Could not open source audio file, ") + error.what());
+        logError(std::string("Could not open source audio file, ") + error.what());
         reportLater(std::nullopt, std::move(completion));
         return;
     }
@@ -72,7 +70,7 @@ void VoiceChanger::renderVoice(const std::string& voiceName, const std::filesyst
 
     const auto documents = OperatingSystem::documentsDirectory();
     if (!documents) {
-        logLine("Could not find the documents directory; the voice is not rendered");
+        logError("Could not find the documents directory; the voice is not rendered");
         reportLater(std::nullopt, std::move(completion));
         return;
     }
@@ -80,12 +78,16 @@ void VoiceChanger::renderVoice(const std::string& voiceName, const std::filesyst
     const std::unique_ptr<AudioFileWriter> output = createOutput(location, sourceFile->fileSettings());
 
     render.renderInto(output.get());
-    if (output) {
-        try {
-            output->finish();
-        } catch (const std::exception& error) {
-            logLine(std::string("render failed, ") + error.what());
-        }
+    if (!output) {
+        reportLater(std::nullopt, std::move(completion));
+        return;
+    }
+    try {
+        output->finish();
+    } catch (const std::exception& error) {
+        logError(std::string("render failed, ") + error.what());
+        reportLater(std::nullopt, std::move(completion));
+        return;
     }
     reportLater(location, std::move(completion));
 }

@@ -14,13 +14,11 @@ public:
 
     // The processed voice's fixed file in the documents directory.
     static constexpr const char* kOutputFileName = "mixLoopProcessed.m4a";
-    // How long the finished render waits before reporting.
-    static constexpr double kCompletionDelay = 5.0;
 
     // Renders the sound at source through the named voice into the fixed file, synchronously,
-    // and calls completion exactly once on the main queue kCompletionDelay seconds later: with
-    // the file's location, or with nothing when the source cannot be read or there is no
-    // documents directory. A name that is not a voice renders as "Normal".
+    // and calls completion exactly once on the main queue's next turn: with the file's location,
+    // or with nothing when the source cannot be read, there is no documents directory or the
+    // file could not be written. A name that is not a voice renders as "Normal".
     static void renderVoice(const std::string& voiceName, const std::filesystem::path& source, Completion completion);
 
     // The voice's sample in the bundle, as URL text: the resource path, the name and ".m4a".

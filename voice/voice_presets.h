@@ -16,7 +16,7 @@ enum class VoiceUnit { timePitch, reverb, delay, distortion };
 
 struct TimePitchSetting {
     float pitch;                // cents
-    std::optional<float> rate;  // set only where the voice changes tempo
+    std::optional<float> rate = std::nullopt;  // set only where the voice changes tempo
 };
 
 struct ReverbSetting {
@@ -39,11 +39,11 @@ struct DistortionSetting {
 // One voice: its units' settings and the order the signal runs through them.
 struct VoicePreset {
     std::string name;
-    std::optional<TimePitchSetting> timePitch;
-    std::optional<ReverbSetting> reverb;
-    std::optional<DelaySetting> delay;
-    std::optional<DistortionSetting> distortion;
-    std::vector<VoiceUnit> signalChain;
+    std::optional<TimePitchSetting> timePitch = std::nullopt;
+    std::optional<ReverbSetting> reverb = std::nullopt;
+    std::optional<DelaySetting> delay = std::nullopt;
+    std::optional<DistortionSetting> distortion = std::nullopt;
+    std::vector<VoiceUnit> signalChain = {};
     bool endsAtOutputNode = false;  // the last unit feeds the output node, not the main mixer
 };
 

@@ -11,7 +11,7 @@ namespace zanvio {
 namespace {
 
 void logFailure(const char* text, const std::exception& error) {
-    logLine(std::string(text) + error.what());
+    logError(std::string(text) + error.what());
 }
 
 }  // namespace
@@ -39,11 +39,11 @@ VoiceRenderResult renderOfflineLoop(AudioEngine& engine, int64_t length, AudioFi
             case AudioRenderStatus::cannotDoInCurrentContext:
                 break;
             case AudioRenderStatus::error:
-                logLine("render failed");
+                logError("render failed");
                 ++result.failures;
                 break;
             default:
-                logLine("render failed UNKNONW");
+                logError("render failed UNKNONW");
                 ++result.failures;
                 break;
             }
@@ -53,7 +53,7 @@ VoiceRenderResult renderOfflineLoop(AudioEngine& engine, int64_t length, AudioFi
         }
         stalledCalls = engine.manualRenderingSampleTime() == before ? stalledCalls + 1 : 0;
         if (stalledCalls == kVoiceRenderStallLimit) {
-            logFormat("render stopped: %d calls in a row rendered nothing", kVoiceRenderStallLimit);
+            logError(formatString("render stopped: %d calls in a row rendered nothing", kVoiceRenderStallLimit));
             break;
         }
     }

@@ -66,10 +66,10 @@ void CaptureSelectionGrid::clear() {
 
 void CaptureSelectionGrid::buildEffectGrid(int page) {
     if (!appDelegate() || !pipeline_) {
-        logLine("gpuCustomVideoCamera NIL");
+        logDebug("gpuCustomVideoCamera NIL");
         return;
     }
-    logLine("gpuCustomVideoCamera NOT NIL");
+    logDebug("gpuCustomVideoCamera NOT NIL");
     pipeline_->setOverlaySoundPlaying(false);
     feed_ = LiveTileFeed(pipeline_->gpuCustomVideoCamera());
 

@@ -1,5 +1,7 @@
 #include "capture/screens/capture_vc.h"
 
+#include <cctype>
+
 #include "base/log.h"
 #include "base/main_queue.h"
 #include "capture/capture_pipeline.h"
@@ -10,6 +12,7 @@
 #include "shell/app_delegate.h"
 #include "shell/app_links.h"
 #include "shell/device.h"
+#include "shell/extension_bundle.h"
 #include "shell/localization.h"
 #include "shell/routes.h"
 #include "shell/user_defaults.h"
@@ -37,9 +40,22 @@ std::shared_ptr<FaceTracker> chosenFaceTracker() {
     try {
         return createFaceTracker();
     } catch (const std::exception& error) {
-        logLine(std::string("Face tracking unavailable: ") + error.what());
+        logWarning(std::string("Face tracking unavailable: ") + error.what());
         return nullptr;
     }
+}
+
+// What the user is told when a making stops at a step.
+const char* failureMessageKey(MakingStep step) {
+    switch (step) {
+        case MakingStep::start: return "KMakingFailedStart";
+        case MakingStep::recording: return "KMakingFailedRecording";
+        case MakingStep::soundExport: return "KMakingFailedSound";
+        case MakingStep::voiceRender: return "KMakingFailedVoice";
+        case MakingStep::composition: return "KMakingFailedComposition";
+        case MakingStep::naming: return "KMakingFailedNaming";
+    }
+    return "KMakingFailedComposition";
 }
 
 }  // namespace
@@ -115,10 +131,9 @@ void CaptureVC::viewDidLoad() {
         [sink = gpuPreviewView.frameSink()] { return std::make_shared<LivePreviewTarget>(sink); });
     grid_->attach(pipeline_);
     recorder_ = std::make_shared<RecordingController>(pipeline_, state_);
-    recorder_->setMakingFinishedHandler([weak = weakSelf<CaptureVC>()](std::optional<std::filesystem::path> movie) {
-        auto screen = weak.lock();
-        if (screen && movie) {
-            screen->showResult(*movie);
+    recorder_->setFinishedHandler([weak = weakSelf<CaptureVC>()](const MakingOutcome& outcome) {
+        if (auto screen = weak.lock()) {
+            screen->makingFinished(outcome);
         }
     });
     bindMakingState();
@@ -166,8 +181,10 @@ void CaptureVC::viewWillAppear(bool animated) {
     if (auto* navigation = navigationController()) {
         navigation->navigationBar.hidden.set(true);
     }
-    recorder_->setProgressHidden(true);
-    recorder_->setSideControlsEnabled(true);
+    if (!recorder_->isMaking()) {
+        state_.progressHidden.set(true);
+        state_.sideControlsEnabled.set(true);
+    }
     grid_->pageIndicator.hidden.set(true);
     pipeline_->setCaptureActive(true);
     previewRate_.begin(MainQueue::shared().now(), gpuPreviewView.framesShown);
@@ -188,13 +205,31 @@ void CaptureVC::recordingChanged(bool recording) {
     }
 }
 
+void CaptureVC::makingFinished(const MakingOutcome& outcome) {
+    if (outcome.movie) {
+        showResult(*outcome.movie);
+    } else if (outcome.failure) {
+        showMakingFailure(*outcome.failure);
+    }
+}
+
+void CaptureVC::showMakingFailure(const MakingFailure& failure) {
+    // The reason reads as a sentence under the step's text.
+    std::string reason = failure.reason;
+    if (!reason.empty()) {
+        reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+        reason += ".";
+    }
+    showAlert(*this, localized("KError"), localized(failureMessageKey(failure.step)) + "\n\n" + reason, localized("KOkay"));
+}
+
 void CaptureVC::showResult(const std::filesystem::path& movie) {
     auto photo = ui::instantiateFromNib<PhotoVC>("PhotoVC");
     auto* navigation = navigationController();
     if (!photo || !navigation) {
         return;
     }
-    photo->imagePath = movie;
+    photo->moviePath = movie;
     photo->comeFromCapture = true;
     navigation->pushViewController(std::move(photo), true);
 }
@@ -213,8 +248,18 @@ void CaptureVC::btnFlashActionHandle() {
     pipeline_->btnFlashActionHandle();
 }
 
+// A tap starts a making or stops its recording; while the movie is made it does nothing.
 void CaptureVC::btnRecordActionHandle() {
-    recorder_->btnRecordActionHandle();
+    MainQueue::shared().async(weakSelf<CaptureVC>(), [](CaptureVC& screen) {
+        RecordingController& recorder = *screen.recorder_;
+        if (recorder.isRecording()) {
+            recorder.stop();
+        } else if (!recorder.isMaking()) {
+            if (const auto refusal = recorder.start()) {
+                screen.showMakingFailure(*refusal);
+            }
+        }
+    });
 }
 
 void CaptureVC::btnSoundActionHandle() {

@@ -17,6 +17,8 @@ namespace zanvio {
 
 class CapturePipeline;
 class RecordingController;
+struct MakingFailure;
+struct MakingOutcome;
 
 // The capture screen: the face live through the chosen distortion and colour filter, the record
 // button with its timer, the side controls, and the progress overlay while the movie is made;
@@ -84,6 +86,9 @@ protected:
 
 private:
     void bindMakingState();
+    void makingFinished(const MakingOutcome& outcome);
+    // An alert with the step that failed, in the user's language, and the reason.
+    void showMakingFailure(const MakingFailure& failure);
     void showResult(const std::filesystem::path& movie);
     // Ends the frame-rate span before, and starts one for a recording.
     void recordingChanged(bool recording);

@@ -23,7 +23,7 @@ void ChooseEffectVC::showCard(EffectCardCell& cell, int item, bool selected) con
 void ChooseEffectVC::handOn(int item) {
     const auto entry = sharedList(&AppDelegate::arrDistortion).at(static_cast<size_t>(item));
     const std::string name = entry->distortion ? entry->distortion->name : std::string();
-    logLine("Selected Effect Name: " + name);
+    logDebug("Selected Effect Name: " + name);
     selectedEffect = name;
     selectedDistoration = entry;
     EffectSelection handedOn;

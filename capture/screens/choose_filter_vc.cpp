@@ -30,7 +30,7 @@ void ChooseFilterVC::showCard(EffectCardCell& cell, int item, bool selected) con
 void ChooseFilterVC::handOn(int item) {
     const auto entry = sharedList(&AppDelegate::arrEffect).at(static_cast<size_t>(item));
     const std::string name = filterName(*entry);
-    logLine("Selected Filter Name: " + name);
+    logDebug("Selected Filter Name: " + name);
     selectedFilter = name;
     selectedPhotoFilter = entry;
     EffectSelection handedOn = choices;

@@ -58,7 +58,7 @@ void EffectPickerVC::didSelectItem(ui::CollectionView& collectionView, int item)
 
 void EffectPickerVC::btnNextAction() {
     if (entryCount() == 0) {
-        logLine("No effect available");
+        logWarning("No effect available");
         return;
     }
     handOn(selectedIndex.value_or(0));

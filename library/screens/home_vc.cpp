@@ -77,7 +77,7 @@ void HomeVC::didDeleteVideo() {
 
 void HomeVC::handleHomePageUpdate(const NotificationCenter::UserInfo& userInfo) {
     const auto source = userInfo.find(kNotificationSourceKey);
-    logLine("Home page update received! Source: " + (source == userInfo.end() ? std::string("unknown") : source->second));
+    logDebug("Home page update received! Source: " + (source == userInfo.end() ? std::string("unknown") : source->second));
     listLibrary();
 }
 
@@ -113,7 +113,7 @@ void HomeVC::didSelectItem(ui::CollectionView& /*collectionView*/, int item) {
         return;
     }
     photo->imageMain = arrPhotos[static_cast<size_t>(item)];
-    photo->imagePath = arrPhotosURLNames[static_cast<size_t>(item)];
+    photo->moviePath = arrPhotosURLNames[static_cast<size_t>(item)];
     photo->delegate = std::static_pointer_cast<HomeVC>(shared_from_this());
     auto* top = ui::Application::shared().keyWindow().topMostViewController();
     if (top && top->navigationController()) {

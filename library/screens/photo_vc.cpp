@@ -130,7 +130,7 @@ void PhotoVC::countView() {
 }
 
 void PhotoVC::setupPlayer() {
-    if (!imagePath) {
+    if (!moviePath) {
         return;
     }
     auto& session = AudioSession::sharedInstance();
@@ -138,9 +138,9 @@ void PhotoVC::setupPlayer() {
     if (!session.setCategory(AudioSession::Category::playback,
                              AudioSession::allowBluetooth | AudioSession::defaultToSpeaker, &error) ||
         !session.setActive(true, &error)) {
-        logLine("ERROR:: " + error);
+        logError("Audio session error: " + error);
     }
-    firstItem_ = PlayerItem::create(*imagePath);
+    firstItem_ = PlayerItem::create(*moviePath);
     statusObservation_ = firstItem_->addStatusObserver(
         [weak = weakSelf<PhotoVC>()](PlayerItemStatus now, PlayerItemStatus /*before*/) {
             if (auto screen = weak.lock()) {
@@ -162,17 +162,17 @@ void PhotoVC::itemStatusChanged(PlayerItemStatus status) {
     switch (status) {
         case PlayerItemStatus::readyToPlay: {
             playbackEndTime = endTimeWithoutEndCard(firstItem_->duration());
-            auto item = PlayerItem::create(*imagePath);
+            auto item = PlayerItem::create(*moviePath);
             item->setForwardPlaybackEndTime(*playbackEndTime);
             player->replaceCurrentItem(item);
             observeEnd(*item);
             break;
         }
         case PlayerItemStatus::failed:
-            logLine("Failed to load video: " + firstItem_->error());
+            logError("Failed to load video: " + firstItem_->error());
             break;
         case PlayerItemStatus::unknown:
-            logLine("Unknown status");
+            logWarning("Unknown status");
             break;
     }
 }
@@ -290,11 +290,11 @@ void PhotoVC::btnActionsWithSender(int tag) {
 }
 
 void PhotoVC::withOutgoingFile(std::function<void(const std::filesystem::path&)> use) {
-    if (!imagePath) {
+    if (!moviePath) {
         return;
     }
     if (!btnWaterMark.selected) {
-        use(*imagePath);
+        use(*moviePath);
         return;
     }
     // One copy at a time: a second would write the same file while the first is made.
@@ -302,7 +302,7 @@ void PhotoVC::withOutgoingFile(std::function<void(const std::filesystem::path&)>
         return;
     }
     viewPreparingCopy.hidden.set(false);
-    makeWatermarkedCopy(*imagePath, screenScale(),
+    makeWatermarkedCopy(*moviePath, screenScale(),
                         [weak = weakSelf<PhotoVC>(), use = std::move(use)](std::optional<std::filesystem::path> copy) {
                             auto screen = weak.lock();
                             if (!screen) {
@@ -331,7 +331,7 @@ void PhotoVC::share(const std::filesystem::path& file) {
 }
 
 std::filesystem::path PhotoVC::outgoingName() const {
-    return imagePath ? imagePath->filename() : std::filesystem::path{};
+    return moviePath ? moviePath->filename() : std::filesystem::path{};
 }
 
 void PhotoVC::saveToPhotoLibrary(const std::filesystem::path& file) {
@@ -351,10 +351,10 @@ void PhotoVC::saveToPhotoLibrary(const std::filesystem::path& file) {
         PhotoLibrary::shared().saveVideo(file, [weak](bool ok, const std::string& error, const std::filesystem::path& saved) {
             MainQueue::shared().async(weak, [ok, error, saved](PhotoVC& screen) {
                 if (ok) {
-                    logLine("✅ Video saved to Photos successfully!");
+                    logLine("Video saved to Photos successfully!");
                     screen.tellSaved(saved);
                 } else {
-                    logLine("❌ Error saving video: " + error);
+                    logError("Error saving video: " + error);
                     showAlert(screen, localized("KError"), localized("KNotSaveVideo") + " " + error, localized("KOKAY"));
                 }
             });
@@ -399,7 +399,7 @@ void PhotoVC::confirmDeleteWithAlert() {
 }
 
 void PhotoVC::deleteVideo() {
-    if (!imagePath || !deleteVideoFile(*imagePath)) {
+    if (!moviePath || !deleteVideoFile(*moviePath)) {
         return;
     }
     if (auto listener = delegate.lock()) {

@@ -23,7 +23,7 @@ class PhotoVC : public ParentViewController {
 public:
     PhotoVC();
 
-    std::optional<std::filesystem::path> imagePath;
+    std::optional<std::filesystem::path> moviePath;
     std::shared_ptr<const RgbaImage> imageMain;
     bool comeFromCapture = false;
     std::weak_ptr<PhotoVCDelegate> delegate;

@@ -84,8 +84,8 @@ TEST_F(CapturePipelineTest, AdaptsTheRecordingGraphToTheFirstFrameOnce) {
     auto pipeline = std::make_shared<CapturePipeline>(selection(15), view_);
     pipeline->load();
     queue_->drain();
-    ASSERT_NE(pipeline->movieRecorderRef(), nullptr);
-    ASSERT_NE(pipeline->movieRecorderRef()->videoOverlay(), nullptr);
+    ASSERT_NE(pipeline->recordingGraph(), nullptr);
+    ASSERT_NE(pipeline->recordingGraph()->videoOverlay(), nullptr);
     // The camera's own frames adapt the graph to their size: let the first come, then hold the rest,
     // so the sizes below are the only ones, however slow the machine.
     ASSERT_TRUE(queue_.pumpUntil([&] { return !pipeline->currentOutputSize().empty(); }, 30.0));
@@ -95,17 +95,16 @@ TEST_F(CapturePipelineTest, AdaptsTheRecordingGraphToTheFirstFrameOnce) {
     LogCapture log;
     pipeline->adaptProcessingSize({640, 480});
     EXPECT_EQ(pipeline->currentOutputSize(), (ImageSize{640, 480}));
-    EXPECT_EQ(pipeline->previewSize(), (ImageSize{293, 390}));
-    EXPECT_TRUE(pipeline->movieRecorderRef()->videoOverlay()->cropTo43Aspect());
-    EXPECT_TRUE(log.contains("New output sample size:   (640.0, 480.0)"));
-    EXPECT_TRUE(log.contains("Force processing at size: (293.0, 390.0)"));
+    EXPECT_EQ(pipeline->recordingSize(), (ImageSize{293, 390}));
+    EXPECT_TRUE(pipeline->recordingGraph()->videoOverlay()->cropTo43Aspect());
 
+    // Nothing is redone, so nothing is logged either.
     const size_t lines = log.lines().size();
     pipeline->adaptProcessingSize({640, 480});
     EXPECT_EQ(log.lines().size(), lines) << "the same size again changes nothing";
     pipeline->adaptProcessingSize({1920, 1080});
-    EXPECT_EQ(pipeline->previewSize(), (ImageSize{219, 390}));
-    EXPECT_FALSE(pipeline->movieRecorderRef()->videoOverlay()->cropTo43Aspect());
+    EXPECT_EQ(pipeline->recordingSize(), (ImageSize{219, 390}));
+    EXPECT_FALSE(pipeline->recordingGraph()->videoOverlay()->cropTo43Aspect());
 }
 
 TEST_F(CapturePipelineTest, BuildsTwoGraphsAndLoopsTheFilterSound) {
@@ -113,7 +112,7 @@ TEST_F(CapturePipelineTest, BuildsTwoGraphsAndLoopsTheFilterSound) {
     pipeline->load();
     queue_->drain();
     ASSERT_NE(pipeline->gpuVideoCamera(), nullptr);
-    EXPECT_NE(pipeline->previewGraph(), pipeline->movieRecorderRef());
+    EXPECT_NE(pipeline->previewGraph(), pipeline->recordingGraph());
     ASSERT_TRUE(pipeline->videoOverlayPlayerItem());
     EXPECT_EQ(pipeline->videoOverlayPlayerItem()->filename(), "16_screen.m4a");
     ASSERT_NE(pipeline->videoOverlayPlayer(), nullptr);
@@ -158,7 +157,7 @@ TEST_F(CapturePipelineTest, FollowingHandsCameraFramesToTheTrackerAndPlacesBothG
     EXPECT_EQ(tracker->questions(), pipeline->gpuVideoCamera()->statistics().delivered);
     ProcessingQueue::shared().runSync([&] {
         const auto& preview = pipeline->previewGraph()->followingDistortion();
-        const auto& recording = pipeline->movieRecorderRef()->followingDistortion();
+        const auto& recording = pipeline->recordingGraph()->followingDistortion();
         ASSERT_NE(preview, nullptr);
         ASSERT_NE(recording, nullptr);
         EXPECT_EQ(preview->center(), recording->center());

@@ -79,21 +79,28 @@ TEST_P(FinishedMovieSounds, HasItsTracksLengthAndEndCard) {
     const AssetTrack& picture = *result->firstTrack(MediaType::video);
     EXPECT_EQ(picture.naturalSize, (ImageSize{64, 112}));
     EXPECT_NEAR(result->duration().seconds(), end + 3.0, 1.0 / 30 + 1e-3);
-    // The sound lasts as long as the recording, however long its sources, at the highest rate among them.
+    // The sound lasts as long as the recording, however long its sources: stereo, at 48 kHz when
+    // a source is above 44.1 kHz, at its loudness whatever the sources' level.
     const AssetTrack& sound = *result->firstTrack(MediaType::audio);
     EXPECT_NEAR(sound.timeRange.duration.seconds(), end, 1024.0 / sound.sampleRate + 1e-3);
     EXPECT_EQ(sound.sampleRate, GetParam().filterSound ? 48000 : 44100);
-    EXPECT_EQ(sound.channelCount, GetParam().filterSound ? 2 : 1);
-    // The voice (660 Hz) throughout, and the filter sound (330 Hz for its one second) beside it.
+    EXPECT_EQ(sound.channelCount, 2);
+    const audiotest::FileLoudness measured = audiotest::measureFileLoudness(result->url());
+    EXPECT_NEAR(measured.loudness.integrated, kFinishedMovieLoudness, 1.0);
+    EXPECT_LE(measured.loudness.truePeak, kFinishedMovieTruePeakCeiling + 0.5) << "the encoder may overshoot a little";
+    // The voice (660 Hz) throughout, and the filter sound (330 Hz for its one second) beside it at
+    // the same level, as their sources are.
     const std::vector<float> heard = audiotest::readMono(result->url());
-    EXPECT_NEAR(audiotest::toneAmplitude(heard, sound.sampleRate, 660.0, 0.2, 1.8), 0.3, 0.03);
+    const double voice = audiotest::toneAmplitude(heard, sound.sampleRate, 660.0, 0.2, 1.8);
+    EXPECT_GT(voice, 0.1);
     const double filterWhilePlaying = audiotest::toneAmplitude(heard, sound.sampleRate, 330.0, 0.2, 0.9);
     if (GetParam().filterSound) {
-        EXPECT_NEAR(filterWhilePlaying, 0.3, 0.03);
+        EXPECT_NEAR(filterWhilePlaying / voice, 1.0, 0.1);
     } else {
-        EXPECT_LT(filterWhilePlaying, 0.01);
+        EXPECT_LT(filterWhilePlaying, 0.03 * voice);
     }
-    EXPECT_LT(audiotest::toneAmplitude(heard, sound.sampleRate, 330.0, 1.1, 1.9), 0.01) << "the filter sound has ended";
+    EXPECT_LT(audiotest::toneAmplitude(heard, sound.sampleRate, 330.0, 1.1, 1.9), 0.03 * voice)
+        << "the filter sound has ended";
 
     // The recorded picture until just before its end, black when it has gone (the last frame has
     // faded out under it), then the watermark fading in over black and staying.

@@ -2,19 +2,22 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
-#include "base/log.h"
+#include "base/file_lock.h"
 #include "base/os.h"
 #include "camera/camera_device.h"
 #include "capture/capture_pipeline.h"
+#include "capture/movie_composition.h"
 #include "capture/recording_controller.h"
 #include "effects/effects_manager.h"
+#include "library/video_library.h"
 #include "media/image_generator.h"
 #include "media/media_asset.h"
-#include "media/movie_writer.h"
 #include "tests/support/audio_test_support.h"
 #include "tests/support/capture_test_support.h"
 #include "tests/support/movie_fixture.h"
+#include "voice/voice_changer.h"
 
 namespace zanvio {
 namespace {
@@ -30,7 +33,7 @@ protected:
     }
     ~RecordingTest() override { CameraDevice::setDefaultDeviceName("demo"); }
 
-    void start(int64_t filterId, bool withVoice = true) {
+    void open(int64_t filterId, bool withVoice = true) {
         EffectSelection selection;
         selection.selectedDistoration = lists_.arrDistortion.front();
         for (const auto& effect : lists_.arrEffect) {
@@ -43,19 +46,22 @@ protected:
         }
         pipeline_ = std::make_shared<CapturePipeline>(selection, view_);
         recorder_ = std::make_shared<RecordingController>(pipeline_, view_);
-        recorder_->setMakingFinishedHandler([this](std::optional<fs::path> movie) {
-            finished_ = true;
-            movie_ = std::move(movie);
-        });
+        recorder_->setFinishedHandler([this](const MakingOutcome& outcome) { outcomes_.push_back(outcome); });
         pipeline_->load();
         queue_->drain();
         pipeline_->setCaptureActive(true);
     }
 
-    void press() {
-        recorder_->btnRecordActionHandle();
-        queue_->drain();
+    // Starts, and waits (the clock following real time) until frames are being recorded.
+    void startRecording(int64_t frames) {
+        ASSERT_FALSE(recorder_->start());
+        ASSERT_TRUE(queue_.pumpUntil([&] { return recorder_->framesRecorded() >= frames; }, 30.0, 0.05));
     }
+
+    bool finished() const { return !outcomes_.empty(); }
+
+    fs::path temporary() const { return *OperatingSystem::temporaryDirectory(); }
+    fs::path documents() const { return *OperatingSystem::documentsDirectory(); }
 
     testing::TemporaryFolder folder_;
     ScopedOsEnvironment os_;
@@ -64,141 +70,205 @@ protected:
     CaptureViewState view_;
     std::shared_ptr<CapturePipeline> pipeline_;
     std::shared_ptr<RecordingController> recorder_;
-    bool finished_ = false;
-    std::optional<fs::path> movie_;
+    std::vector<MakingOutcome> outcomes_;
 };
 
-TEST_F(RecordingTest, GuardTimesAndTimer) {
-    start(0);
-    press();
-    EXPECT_TRUE(recorder_->isCameraRecording());
+TEST_F(RecordingTest, ARecordingRunsAtLeastItsMinimumLengthWithItsTimer) {
+    open(0);
+    ASSERT_FALSE(recorder_->start());
+    EXPECT_TRUE(recorder_->isRecording());
     EXPECT_TRUE(view_.recordButtonSelected.get());
-    EXPECT_FALSE(view_.timerVisible.get()) << "the writer starts half a second later";
-    ASSERT_NE(recorder_->videoRecording(), nullptr);
-    EXPECT_EQ(recorder_->videoRecording()->size(), (ImageSize{390, 694})) << "rounded up to an even size";
-
-    queue_->advance(0.5);
     EXPECT_TRUE(view_.timerVisible.get());
     EXPECT_TRUE(view_.backButtonHidden.get());
     EXPECT_TRUE(view_.flipButtonHidden.get());
     EXPECT_FALSE(view_.sideControlsEnabled.get());
-    press();  // 0.5 s after the start: dropped
-    EXPECT_TRUE(recorder_->isCameraRecording());
+    const auto again = recorder_->start();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->step, MakingStep::start) << "one making at a time";
 
-    queue_->advance(65.0);
-    EXPECT_EQ(view_.timerText.get(), "01:05");
-
-    // The making may end quickly (a writer without frames), so watch the overlay come up.
-    auto overlayShown = std::make_shared<bool>(false);
-    view_.progressHidden.observe([overlayShown](bool hidden) { *overlayShown = *overlayShown || !hidden; });
-    press();
-    EXPECT_FALSE(recorder_->isCameraRecording());
+    queue_->advance(0.5);
+    recorder_->stop();
+    EXPECT_TRUE(recorder_->isRecording()) << "a stop within the first second takes effect at one second";
+    queue_->advance(0.49);
+    EXPECT_TRUE(recorder_->isRecording());
+    queue_->advance(0.01);
+    EXPECT_FALSE(recorder_->isRecording());
+    EXPECT_TRUE(recorder_->isMaking());
     EXPECT_EQ(view_.timerText.get(), "00:00");
     EXPECT_FALSE(view_.timerVisible.get());
     EXPECT_FALSE(view_.backButtonHidden.get());
-    EXPECT_TRUE(*overlayShown);
+    EXPECT_FALSE(view_.recordButtonSelected.get());
+    // The overlay covers the screen until the making ends, however long it takes.
+    EXPECT_FALSE(view_.progressHidden.get());
     EXPECT_FALSE(view_.viewInteractionEnabled.get());
-    queue_->advance(2.0);
+    ASSERT_TRUE(queue_.pumpUntil([&] { return finished(); }, 60.0));
+    queue_->drain();
+    EXPECT_EQ(outcomes_.size(), 1u);
+    EXPECT_TRUE(view_.progressHidden.get());
     EXPECT_TRUE(view_.viewInteractionEnabled.get());
-    EXPECT_TRUE(queue_.pumpUntil([&] { return finished_; }, 60.0));
 }
 
-TEST_F(RecordingTest, AMakingWithoutAVoiceReturnsToIdle) {
-    start(0, false);
-    press();
-    queue_->advance(0.5);
-    // A loaded machine may take a while for the first frame; without one there is nothing to voice.
-    ASSERT_TRUE(queue_.pumpUntil([&] { return recorder_->videoRecording()->framesWritten() > 0; }, 30.0, 0.05));
+TEST_F(RecordingTest, TheTimerCountsMinutesAndSeconds) {
+    open(0);
+    ASSERT_FALSE(recorder_->start());
+    queue_->advance(65.0);
+    EXPECT_EQ(view_.timerText.get(), "01:05");
+    recorder_->stop();
+    EXPECT_EQ(view_.timerText.get(), "00:00");
+    ASSERT_TRUE(queue_.pumpUntil([&] { return finished(); }, 60.0));
+}
+
+// Every making that started ends once, whichever step it stops at: one outcome naming the step,
+// one fresh chain, the overlay down and the controls back, and the folder free for the next one.
+TEST_F(RecordingTest, AFailureAtAnyStepEndsTheMakingOnce) {
+    enum Folder { none, temporaryFolder, documentsFolder };
+    struct Case {
+        const char* label;
+        MakingStep step;
+        bool withVoice;
+        // Where the step writes: a folder with something in it is put there before the stop.
+        Folder folder;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"the recording", MakingStep::recording, true, temporaryFolder, RecordingController::kRecordingFileName},
+        {"no voice", MakingStep::soundExport, false, none, ""},
+        {"the sound export", MakingStep::soundExport, true, temporaryFolder, RecordingController::kRecordedSoundFileName},
+        {"the voice render", MakingStep::voiceRender, true, documentsFolder, VoiceChanger::kOutputFileName},
+        {"the composition", MakingStep::composition, true, documentsFolder, kUnclaimedMovieFileName},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        outcomes_.clear();
+        open(0, c.withVoice);
+        startRecording(5);
+        const fs::path folder = c.folder == temporaryFolder ? temporary() : documents();
+        const fs::path blocked = c.folder == none ? fs::path() : folder / c.name;
+        if (!blocked.empty()) {
+            fs::create_directories(blocked / "in the way");
+        }
+        const int builds = pipeline_->chainBuilds();
+        queue_->advance(1.0);
+        recorder_->stop();
+        ASSERT_TRUE(queue_.pumpUntil([&] { return finished(); }, 60.0));
+        queue_->advance(1.0);
+        ASSERT_EQ(outcomes_.size(), 1u);
+        EXPECT_FALSE(outcomes_[0].movie);
+        ASSERT_TRUE(outcomes_[0].failure);
+        EXPECT_EQ(outcomes_[0].failure->step, c.step) << outcomes_[0].failure->reason;
+        EXPECT_EQ(pipeline_->chainBuilds(), builds + 1);
+        EXPECT_TRUE(view_.progressHidden.get());
+        EXPECT_TRUE(view_.sideControlsEnabled.get());
+        EXPECT_TRUE(view_.viewInteractionEnabled.get());
+        EXPECT_FALSE(view_.recordButtonSelected.get());
+        EXPECT_FALSE(recorder_->isMaking());
+        EXPECT_NE(FileLock::acquire(temporary() / RecordingController::kMakingLockFileName, 0.0), nullptr);
+        if (!blocked.empty()) {
+            fs::remove_all(blocked);
+        }
+    }
+}
+
+// The finished movie cannot take its name: it went missing between its export and its naming.
+TEST_F(RecordingTest, AMovieThatCannotBeNamedEndsTheMakingOnce) {
+    open(0);
+    startRecording(5);
     queue_->advance(1.0);
-    LogCapture log;
-    press();
-    ASSERT_TRUE(queue_.pumpUntil([&] { return finished_; }, 30.0));
-    queue_->drain();
-    EXPECT_FALSE(movie_);
-    EXPECT_TRUE(log.contains("no voice is selected")) << ::testing::PrintToString(log.lines());
+    recorder_->stop();
+    const fs::path unclaimed = documents() / kUnclaimedMovieFileName;
+    // The export writes under a hidden name first; once that is there, the main queue has nothing
+    // to do for the making until the export ends, so the clock may stand still.
+    const auto exporting = [&] {
+        for (const auto& entry : fs::directory_iterator(documents())) {
+            if (entry.path().filename().string().starts_with("..unclaimed")) {
+                return true;
+            }
+        }
+        return fs::exists(unclaimed);
+    };
+    ASSERT_TRUE(queue_.pumpUntil(exporting, 60.0));
+    for (int waited = 0; !fs::exists(unclaimed) && waited < 3000; ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(fs::remove(unclaimed));
+    ASSERT_TRUE(queue_.pumpUntil([&] { return finished(); }, 30.0));
+    ASSERT_EQ(outcomes_.size(), 1u);
+    ASSERT_TRUE(outcomes_[0].failure);
+    EXPECT_EQ(outcomes_[0].failure->step, MakingStep::naming) << outcomes_[0].failure->reason;
     EXPECT_TRUE(view_.progressHidden.get());
     EXPECT_TRUE(view_.sideControlsEnabled.get());
-    EXPECT_FALSE(view_.recordButtonSelected.get());
 }
 
-// A making that cannot start ends at once, back at idle, with one line saying why.
-void expectEndedBeforeRecording(testing::VirtualMainQueue& queue, const CaptureViewState& view, const bool& finished,
-                                const LogCapture& log, const std::string& reason) {
-    ASSERT_TRUE(queue.pumpUntil([&] { return finished; }, 10.0));
-    queue->drain();
-    EXPECT_TRUE(log.contains(reason)) << reason << " in " << ::testing::PrintToString(log.lines());
+// A making that cannot start is refused with the reason, and nothing on the screen changes.
+void expectRefused(const std::optional<MakingFailure>& refusal, const CaptureViewState& view, const std::string& reason) {
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->step, MakingStep::start);
+    EXPECT_NE(refusal->reason.find(reason), std::string::npos) << refusal->reason;
     EXPECT_TRUE(view.sideControlsEnabled.get());
     EXPECT_FALSE(view.recordButtonSelected.get());
+    EXPECT_TRUE(view.progressHidden.get());
 }
 
-TEST_F(RecordingTest, FoldersThatCannotBeWrittenEndTheMakingBeforeItRecords) {
+TEST_F(RecordingTest, FoldersThatCannotBeWrittenRefuseTheStart) {
     const OsEnvironment original = OperatingSystem::environment();
     for (const int failure : {ENOSPC, EROFS}) {
         OsEnvironment injected = original;
         injected.folderWriteError = failure;
         OperatingSystem::override(injected);
-        finished_ = false;
-        start(0);
-        LogCapture log;
-        press();
-        expectEndedBeforeRecording(queue_, view_, finished_, log,
-                                   "cannot write " + OperatingSystem::documentsDirectory()->string() + ": " +
-                                       std::strerror(failure));
-        EXPECT_FALSE(movie_);
-        EXPECT_FALSE(recorder_->isCameraRecording());
+        open(0);
+        expectRefused(recorder_->start(), view_,
+                      "cannot write " + documents().string() + ": " + std::strerror(failure));
+        EXPECT_FALSE(recorder_->isMaking());
+        EXPECT_TRUE(outcomes_.empty()) << "a refused start is no making";
     }
     OperatingSystem::override(original);
 }
 
 TEST_F(RecordingTest, ASecondMakingInTheSameFolderWaitsBrieflyThenGivesWay) {
-    start(0);
-    press();
-    ASSERT_TRUE(recorder_->isCameraRecording());
+    open(0);
+    ASSERT_FALSE(recorder_->start());
 
     CaptureViewState secondView;
     auto secondPipeline = std::make_shared<CapturePipeline>(pipeline_->selection(), secondView);
     auto second = std::make_shared<RecordingController>(secondPipeline, secondView);
-    bool secondFinished = false;
-    second->setMakingFinishedHandler([&](std::optional<fs::path> movie) {
-        secondFinished = true;
-        EXPECT_FALSE(movie);
-    });
     secondPipeline->load();
     queue_->drain();
-    LogCapture log;
-    second->btnRecordActionHandle();
-    expectEndedBeforeRecording(queue_, secondView, secondFinished, log, "another recording is being made");
-    EXPECT_TRUE(recorder_->isCameraRecording()) << "the first making goes on";
+    expectRefused(second->start(), secondView, "another recording is being made");
+    EXPECT_TRUE(recorder_->isRecording()) << "the first making goes on";
 }
 
 TEST_F(RecordingTest, ARecordingBecomesAFinishedMovieWithItsEndCard) {
-    start(16);
-    press();
-    queue_->advance(0.5);
-    ASSERT_TRUE(queue_.pumpUntil([&] { return recorder_->videoRecording()->framesWritten() >= 30; }, 30.0, 0.05));
+    open(16);
+    startRecording(30);
     queue_->advance(1.0);
-    press();
-    ASSERT_TRUE(queue_.pumpUntil([&] { return finished_; }, 120.0));
-    ASSERT_TRUE(movie_) << "the making ended without a movie";
-    EXPECT_EQ(movie_->parent_path(), *OperatingSystem::documentsDirectory());
-    EXPECT_TRUE(movie_->filename().string().ends_with("_Zanvio.mp4"));
+    recorder_->stop();
+    ASSERT_TRUE(queue_.pumpUntil([&] { return finished(); }, 120.0));
+    ASSERT_EQ(outcomes_.size(), 1u);
+    ASSERT_TRUE(outcomes_[0].movie) << outcomes_[0].failure->reason;
+    const fs::path movie = *outcomes_[0].movie;
+    EXPECT_EQ(movie.parent_path(), *OperatingSystem::documentsDirectory());
+    EXPECT_TRUE(movie.filename().string().ends_with("_Zanvio.mp4"));
 
-    const auto recording = MediaAsset::open(*OperatingSystem::temporaryDirectory() / "zanvio_temp.mov");
-    const auto finished = MediaAsset::open(*movie_);
-    ASSERT_TRUE(finished->isReadable()) << finished->loadError();
-    EXPECT_EQ(finished->tracks(MediaType::video).size(), 1u);
-    ASSERT_EQ(finished->tracks(MediaType::audio).size(), 1u) << "the voice and the filter's sound, mixed";
+    const auto recording = MediaAsset::open(temporary() / RecordingController::kRecordingFileName);
+    const auto finishedMovie = MediaAsset::open(movie);
+    ASSERT_TRUE(finishedMovie->isReadable()) << finishedMovie->loadError();
+    EXPECT_EQ(finishedMovie->tracks(MediaType::video).size(), 1u);
+    ASSERT_EQ(finishedMovie->tracks(MediaType::audio).size(), 1u) << "the voice and the filter's sound, mixed";
+    const audiotest::FileLoudness measured = audiotest::measureFileLoudness(movie);
+    EXPECT_EQ(measured.channels, 2u);
+    EXPECT_NEAR(measured.loudness.integrated, kFinishedMovieLoudness, 1.0);
+    EXPECT_LE(measured.loudness.truePeak, kFinishedMovieTruePeakCeiling + 0.5);
     // The pattern camera hums at 330 Hz into the microphone, and the normal voice keeps its pitch;
     // the filter's sound is found by laying its own samples over the mix's.
-    const std::vector<float> heard = audiotest::readMono(*movie_);
+    const std::vector<float> heard = audiotest::readMono(movie);
     const double seconds = recording->duration().seconds();
-    EXPECT_GT(audiotest::toneAmplitude(heard, 44100, 330.0, 0.2, seconds - 0.2), 0.1) << "the voice";
+    EXPECT_GT(audiotest::toneAmplitude(heard, 44100, 330.0, 0.2, seconds - 0.2), 0.05) << "the voice";
     const std::vector<float> filter = audiotest::readMono(OperatingSystem::resourcesDirectory() / "16_screen.m4a");
-    EXPECT_NEAR(audiotest::gainOf(filter, heard, 44100, 0.2, seconds - 0.2), 1.0, 0.15) << "the filter's sound";
-    EXPECT_NEAR(finished->duration().seconds(), recording->duration().seconds() + 3.0, 1.0 / 30 + 1024.0 / 44100);
+    EXPECT_GT(audiotest::gainOf(filter, heard, 44100, 0.2, seconds - 0.2), 0.2) << "the filter's sound";
+    EXPECT_NEAR(finishedMovie->duration().seconds(), recording->duration().seconds() + 3.0, 1.0 / 30 + 1024.0 / 44100);
 
     // Deep into the end card only the watermark shows.
-    const RgbaImage card = ImageGenerator(finished).copyImage(MediaTime::fromSeconds(recording->duration().seconds() + 2.5));
+    const RgbaImage card = ImageGenerator(finishedMovie).copyImage(MediaTime::fromSeconds(recording->duration().seconds() + 2.5));
     const RgbaImage watermark = loadPicture(OperatingSystem::resourcesDirectory() / "watermarkImage.png");
     const auto* cardCentre = card.pixel(card.width / 2, card.height / 2);
     const auto* markCentre = watermark.pixel(watermark.width / 2, watermark.height / 2);

@@ -60,5 +60,27 @@ TEST(MakeCommand, ABrokenBundleIsReportedBeforeAnythingIsRecorded) {
     }
 }
 
+// A making that fails says so in one error line and ends with status 1; the steps' information
+// lines show only with --verbose.
+TEST(MakeCommand, AFailedMakingIsItsErrorLineAndTheRestShowsWhenVerbose) {
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "verbose" : "quiet");
+        testing::TemporaryFolder folder;
+        fs::create_directories(folder / "home" / "Documents" / "mixLoopProcessed.m4a" / "in the way");
+        ::setenv("ZANVIO_HOME", (folder / "home").c_str(), 1);
+        std::vector<std::string> arguments{"make", "--camera", "pattern", "--seconds", "1"};
+        if (verbose) {
+            arguments.push_back("--verbose");
+        }
+        const auto result = testing::runProgram(testing::commandLineProgram(), arguments);
+        ::unsetenv("ZANVIO_HOME");
+        EXPECT_EQ(result.status, 1) << result.err;
+        EXPECT_TRUE(result.out.empty()) << result.out;
+        EXPECT_NE(result.err.find("error: The movie cannot be made: the voice could not be rendered"), std::string::npos)
+            << result.err;
+        EXPECT_EQ(result.err.find("assetAudioExport: Success") != std::string::npos, verbose) << result.err;
+    }
+}
+
 }  // namespace
 }  // namespace zanvio

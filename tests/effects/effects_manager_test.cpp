@@ -63,7 +63,7 @@ TEST_F(EffectsManagerTest, LoadsRecordsAndLooksThemUpLooselyOrExactly) {
     EXPECT_EQ(catalogue.distortionByID(7)->name, "Ghost");
     EXPECT_EQ(catalogue.distortionByID(99)->name, "Swirl");
     EXPECT_EQ(catalogue.filterByID(13)->name, "Static");
-    EXPECT_EQ(catalogue.getFilterById(-5)->name, "Blue");
+    EXPECT_EQ(catalogue.filterByID(-5)->name, "Blue");
     EXPECT_EQ(catalogue.findFilter(13)->name, "Static");
     EXPECT_EQ(catalogue.findFilter(-5), nullptr) << "an exact lookup never hands out another entry";
     EXPECT_EQ(catalogue.findDistortionOfClass("MugSwirlEffect")->name, "Swirl");

@@ -63,7 +63,6 @@ TEST_F(SelectionList, WrapsEveryEntryAndPreselectsTheNormalOnes) {
     ASSERT_EQ(lists.arrEffect.size(), 2u);
     for (const auto& effect : lists.arrEffect) {
         EXPECT_EQ(effect->isSelected, false);
-        EXPECT_EQ(effect->effectFilter, nullptr);
     }
     EXPECT_EQ(lists.arrEffect[1]->effect->Id, 13);
 

@@ -4,7 +4,9 @@
 
 #include <fstream>
 
+#include "base/hidden_temporary.h"
 #include "base/os.h"
+#include "library/video_library.h"
 #include "tests/support/temporary_folder.h"
 
 namespace zanvio {
@@ -23,16 +25,25 @@ TEST(StaleFiles, OnlyOurOldHiddenTemporaryFilesGo) {
         std::chrono::minutes age;
         bool removed;
     };
+    // Named as the writers name what they write.
+    const auto partial = [](const fs::path& target) {
+        std::error_code error;
+        const fs::path path = reserveHiddenTemporary(target, error);
+        EXPECT_FALSE(error) << target;
+        return path;
+    };
     const Case cases[] = {
-        {temporary / ".zanvio_temp-Ab12Cd.mov", std::chrono::minutes(90), true},
-        {temporary / ".watermarked-Ab12Cd.mp4", std::chrono::minutes(61), true},
-        {documents / ".1700000000_Zanvio-Ab12Cd.mp4", std::chrono::minutes(120), true},
-        {documents / ".mixLoopProcessed.Ab12Cd.m4a", std::chrono::minutes(120), true},
-        {temporary / ".zanvio_temp-Xy34Zw.mov", std::chrono::minutes(10), false},  // a making may still run
-        {temporary / "zanvio_temp.mov", std::chrono::minutes(120), false},         // not hidden
+        {partial(temporary / "zanvio_temp.mov"), std::chrono::minutes(90), true},
+        {partial(temporary / "watermarked.mp4"), std::chrono::minutes(61), true},
+        {partial(documents / kUnclaimedMovieFileName), std::chrono::minutes(120), true},
+        {documents / kUnclaimedMovieFileName, std::chrono::minutes(120), true},
+        {partial(documents / "mixLoopProcessed.m4a"), std::chrono::minutes(120), true},
+        {partial(temporary / "zanvio_temp.mov"), std::chrono::minutes(10), false},  // a making may still run
+        {temporary / "zanvio_temp.mov", std::chrono::minutes(120), false},          // not hidden
         {temporary / "making.lock", std::chrono::minutes(120), false},
-        {documents / "1700000000_Zanvio.mp4", std::chrono::minutes(120), false},   // a finished movie
-        {documents / ".notes.txt", std::chrono::minutes(120), false},               // the user's
+        {temporary / ".cache", std::chrono::minutes(120), false},                   // hidden, not ours
+        {documents / "1700000000_Zanvio.mp4", std::chrono::minutes(120), false},    // a finished movie
+        {documents / ".notes.partial.txt", std::chrono::minutes(120), false},       // the user's
     };
     for (const Case& c : cases) {
         std::ofstream(c.path) << "bytes";

@@ -53,7 +53,7 @@ inline std::vector<float> sine(double frequency, int sampleRate, int channels, d
 
 // A recording as the movie writer leaves it: frames at 30 per second, green until the last
 // second and blue in it, with a 440 Hz tone (or without sound).
-struct RecordingSpec {
+struct RecordingShape {
     int width = 64;
     int height = 112;
     int frames = 60;
@@ -63,7 +63,7 @@ struct RecordingSpec {
 inline Colour early() { return {40, 200, 60}; }
 inline Colour late() { return {40, 60, 220}; }
 
-inline void writeRecording(const fs::path& path, const RecordingSpec& shape = {}) {
+inline void writeRecording(const fs::path& path, const RecordingShape& shape = {}) {
     std::optional<AudioTrackSettings> audio;
     if (shape.sound) {
         audio = AudioTrackSettings{44100, 1, 96000};

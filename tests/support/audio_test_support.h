@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "audio/audio_engine.h"
+#include "audio/loudness.h"
 #include "media/audio_file_reader.h"
 #include "media/audio_file_writer.h"
 #include "tests/support/temporary_folder.h"
@@ -62,6 +63,32 @@ inline std::vector<float> readMono(const fs::path& path) {
     const uint32_t read = reader.read(pointers.data(), static_cast<uint32_t>(samples.size()));
     planes[0].resize(read);
     return planes[0];
+}
+
+// The loudness of a sound file, and its channel count.
+struct FileLoudness {
+    Loudness loudness;
+    uint32_t channels = 0;
+};
+
+inline FileLoudness measureFileLoudness(const fs::path& path) {
+    AudioFileReader reader(path);
+    const uint32_t channels = reader.processingFormat().channelCount;
+    const auto length = static_cast<size_t>(reader.length());
+    std::vector<std::vector<float>> planes(channels, std::vector<float>(length));
+    std::vector<float*> pointers;
+    for (auto& plane : planes) {
+        pointers.push_back(plane.data());
+    }
+    const uint32_t read = reader.read(pointers.data(), static_cast<uint32_t>(length));
+    std::vector<float> interleaved(static_cast<size_t>(read) * channels);
+    for (size_t frame = 0; frame < read; ++frame) {
+        for (uint32_t channel = 0; channel < channels; ++channel) {
+            interleaved[frame * channels + channel] = planes[channel][frame];
+        }
+    }
+    const auto rate = static_cast<int>(reader.processingFormat().sampleRate);
+    return {measureLoudness(interleaved, rate, static_cast<int>(channels)), channels};
 }
 
 // Plays a signal once, then silence: a source for unit tests without files.

@@ -32,9 +32,8 @@ protected:
         VoiceChanger::renderVoice(voice, from, [&reported](std::optional<fs::path> location) {
             reported.push_back(std::move(location));
         });
-        queue_->advance(VoiceChanger::kCompletionDelay - 0.01);
-        EXPECT_TRUE(reported.empty()) << "reported before the delay";
-        queue_->advance(60.0);
+        EXPECT_TRUE(reported.empty()) << "reported within the call";
+        queue_->drain();
         return reported;
     }
 
@@ -44,14 +43,13 @@ protected:
     LogCapture log_;
 };
 
-TEST_F(VoiceChangerTest, RendersTheRecordingAndReportsOnceAfterFiveSeconds) {
+TEST_F(VoiceChangerTest, RendersTheRecordingAndReportsOnceOnTheNextTurn) {
     const fs::path recording = source(10000.0 / kRate);
     const auto reported = render("Chipmunk", recording);
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0], output());
     EXPECT_NEAR(static_cast<double>(AudioFileReader(output()).length()), 10000.0, 1024.0);
-    EXPECT_EQ(log_.lines(), (std::vector<std::string>{"Output file://" + output().string(),
-                                                      "AVAudioEngine offline rendering completed 1"}));
+    EXPECT_TRUE(log_.linesAt(LogLevel::error).empty()) << ::testing::PrintToString(log_.lines());
     EXPECT_EQ(fs::directory_iterator(documents())->path(), output()) << "no temporary file is left";
 }
 
@@ -72,11 +70,12 @@ TEST_F(VoiceChangerTest, ZeroLengthRecordingGivesAnEmptyFile) {
     EXPECT_TRUE(log_.contains("AVAudioEngine offline rendering completed 0"));
 }
 
-TEST_F(VoiceChangerTest, OutputThatCannotBeReplacedStillReportsTheLocation) {
+// The render failed, so no voice is claimed to be ready.
+TEST_F(VoiceChangerTest, OutputThatCannotBeReplacedReportsNoLocation) {
     fs::create_directories(output() / "in the way");
     const auto reported = render("Cave", source(0.2));
     ASSERT_EQ(reported.size(), 1u);
-    EXPECT_EQ(reported[0], output());
+    EXPECT_FALSE(reported[0]);
     EXPECT_TRUE(log_.lines().front().starts_with("Could not open output audio file, ")) << log_.lines().front();
 }
 

@@ -1,7 +1,8 @@
 #include "voice/screens/voice_vc.h"
 
 #include <algorithm>
-#include <cctype>
+#include <string_view>
+#include <utility>
 
 #include "audio/audio_session.h"
 #include "base/log.h"
@@ -28,12 +29,23 @@ std::optional<std::string> voiceName(const AudioEffectMaster& entry) {
     return entry.audio->name;
 }
 
-std::string lowercased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
+// Each voice's icon by its name: "sel_" or "unsel_" followed by this.
+constexpr std::pair<std::string_view, std::string_view> kVoiceIcons[] = {
+    {"Normal", "microphone"}, {"Cave", "cave"},       {"Chipmunk", "chipmunk"}, {"Mouse", "mouse"},
+    {"Gorilla", "gorilla"},   {"Villain", "villain"}, {"Demonic", "demonic"},   {"Spooky", "spooky"},
+    {"Cyborg", "cyborg"},     {"Robot", "robot"},     {"Intergalactic", "intergalactic"}, {"Alien", "alien"},
+};
+
+ui::ImageRef voiceIcon(const std::string& name, bool highlighted) {
+    for (const auto& [voice, icon] : kVoiceIcons) {
+        if (voice == name) {
+            return ui::ImageRef::named(std::string(highlighted ? "sel_" : "unsel_") + std::string(icon));
+        }
+    }
+    return {};
 }
 
-// The flagged voice, else the one named "normal", else none.
+// The flagged voice, else the normal one, else none.
 std::shared_ptr<AudioEffectMaster> preselectedVoice() {
     const auto& list = sharedList(&AppDelegate::arrAudio);
     const auto flagged = std::find_if(list.begin(), list.end(), [](const auto& entry) { return entry->isSelected.value_or(false); });
@@ -41,18 +53,11 @@ std::shared_ptr<AudioEffectMaster> preselectedVoice() {
         return *flagged;
     }
     const auto normal = std::find_if(list.begin(), list.end(),
-                                     [](const auto& entry) { return lowercased(voiceName(*entry).value_or("")) == "normal"; });
+                                     [](const auto& entry) { return isNormalVoice(voiceName(*entry).value_or("")); });
     return normal != list.end() ? *normal : nullptr;
 }
 
 }  // namespace
-
-const std::array<const char*, 12> VoiceVC::unselectedImg = {
-    "unsel_microphone", "unsel_cave",    "unsel_chipmunk", "unsel_mouse", "unsel_gorilla",       "unsel_villain",
-    "unsel_demonic",    "unsel_spooky",  "unsel_cyborg",   "unsel_robot", "unsel_intergalactic", "unsel_alien"};
-const std::array<const char*, 12> VoiceVC::selectedImg = {
-    "sel_microphone", "sel_cave",   "sel_chipmunk", "sel_mouse", "sel_gorilla",       "sel_villain",
-    "sel_demonic",    "sel_spooky", "sel_cyborg",   "sel_robot", "sel_intergalactic", "sel_alien"};
 
 ChooseVoiceTblCell::ChooseVoiceTblCell() : ui::CollectionViewCell("ChooseVoiceTblCell") {
     registerOutlet("selectionView", selectionView);
@@ -117,9 +122,7 @@ std::shared_ptr<ui::CollectionViewCell> VoiceVC::cellForItem(ui::CollectionView&
     const auto& entry = *sharedList(&AppDelegate::arrAudio)[static_cast<size_t>(item)];
     cell->voiceNameLbl.text.set(localizedVoiceName(voiceName(entry).value_or("")));
     const bool highlighted = selectedIndex == item;
-    const auto& icons = highlighted ? selectedImg : unselectedImg;
-    cell->icons.image.set(item < static_cast<int>(icons.size()) ? ui::ImageRef::named(icons[static_cast<size_t>(item)])
-                                                                 : ui::ImageRef{});
+    cell->icons.image.set(voiceIcon(voiceName(entry).value_or(""), highlighted));
     cell->playPauseImg.image.set(ui::ImageRef::named(highlighted ? "ic_voice_pause" : "ic_voice_play"));
     cell->selectionView.borderColor.set(highlighted ? Color::named("AppOrange") : Color::clear());
     cell->selectionView.backgroundColor.set(highlighted ? Color::white() : Color::clear());
@@ -140,11 +143,11 @@ void VoiceVC::didSelectItem(ui::CollectionView& collectionView, int item) {
     const auto entry = sharedList(&AppDelegate::arrAudio)[static_cast<size_t>(item)];
     const auto name = voiceName(*entry);
     if (!name) {
-        logLine("voiceEffect or audioName is nil");
+        logWarning("voiceEffect or audioName is nil");
         collectionView.reloadData();
         return;
     }
-    logLine("selecetd audio>>> " + *name);
+    logDebug("selecetd audio>>> " + *name);
     playSample(*name);
     selectedVoice = entry;
     for (const auto& voice : sharedList(&AppDelegate::arrAudio)) {
@@ -155,7 +158,7 @@ void VoiceVC::didSelectItem(ui::CollectionView& collectionView, int item) {
         if (!screen.selectedVoice) {
             return;
         }
-        logLine("Delegate called with: " + std::to_string(screen.selectedVoice->id.value_or(0)));
+        logDebug("Delegate called with: " + std::to_string(screen.selectedVoice->id.value_or(0)));
         if (auto listener = screen.delegate.lock()) {
             listener->didSelectVoice(screen.selectedVoice);
         }
@@ -165,14 +168,14 @@ void VoiceVC::didSelectItem(ui::CollectionView& collectionView, int item) {
 void VoiceVC::playSample(const std::string& name) {
     const auto url = VoiceChanger::previewFileURL(name);
     if (!url) {
-        logLine("⚠️ File URL is nil for audioName: " + name);
+        logWarning("File URL is nil for audioName: " + name);
         return;
     }
-    logLine("Audio fileURL>> " + *url);
+    logDebug("Audio fileURL>> " + *url);
     std::string error;
     auto& session = AudioSession::sharedInstance();
     if (!session.setCategory(AudioSession::Category::playback, 0, &error) || !session.setActive(true, &error)) {
-        logLine("Audio session error: " + error);
+        logError("Audio session error: " + error);
         return;
     }
     try {
@@ -180,10 +183,10 @@ void VoiceVC::playSample(const std::string& name) {
         player.reset();
         player = std::make_unique<AudioPlayer>(std::filesystem::path(*url));
         player->play();
-        logLine(std::string("▶️ Player started. isPlaying = ") + (player->isPlaying() ? "true" : "false"));
-        logLine(formatString("⏱ Duration: %g", player->duration()));
+        logDebug(std::string("Player started. isPlaying = ") + (player->isPlaying() ? "true" : "false"));
+        logDebug(formatString("Duration: %g", player->duration()));
     } catch (const std::exception& failure) {
-        logLine(std::string("Audio player error: ") + failure.what());
+        logError(std::string("Audio player error: ") + failure.what());
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,9 +32,6 @@ public:
 // The voice picker: twelve voices with icons, a sample on tap, and on to the capture screen.
 class VoiceVC : public MakingFlowScreen, public ui::CollectionViewDataSource {
 public:
-    static const std::array<const char*, 12> unselectedImg;
-    static const std::array<const char*, 12> selectedImg;
-
     VoiceVC();
     ~VoiceVC() override;
 

@@ -5,9 +5,9 @@
 #include "capture/recording_controller.h"
 #include "capture/screens/capture_screens.h"
 #include "capture/screens/capture_vc.h"
-#include "media/movie_writer.h"
 #include "library/screens/library_screens.h"
 #include "library/screens/photo_vc.h"
+#include "shell/localization.h"
 #include "tests/capture/screens/capture_screen_fixture.h"
 #include "tests/support/screen_environment.h"
 #include "tests/support/selection_lists_fixture.h"
@@ -58,39 +58,35 @@ TEST_F(CaptureScreen, ShowsTheLivePictureAtTheSizeItIsShown) {
     EXPECT_FALSE(capture->btnFlash.hidden.get()) << "the back camera shows the torch button";
 }
 
-TEST_F(CaptureScreen, ARecordingFollowsItsGuardTimesAndEndsOnThePlaybackScreen) {
+TEST_F(CaptureScreen, TapsStartAndStopTheRecordingWhichEndsOnThePlaybackScreen) {
     auto capture = open();
     press(*capture);
     EXPECT_TRUE(capture->btnCameraRecord.selected.get());
-    EXPECT_TRUE(capture->viewTimer.hidden.get()) << "the writer starts half a second later";
-    EXPECT_FALSE(capture->btnFaceFilter.userInteractionEnabled.get());
-
-    screens_.queue->advance(0.5);
     EXPECT_FALSE(capture->viewTimer.hidden.get());
     EXPECT_EQ(capture->lblTimer.text.get(), "00:00");
     EXPECT_TRUE(capture->btnBack.hidden.get());
     EXPECT_TRUE(capture->btnFlipCamera.hidden.get());
-
-    press(*capture);
-    EXPECT_TRUE(capture->recorder()->isCameraRecording()) << "a stop in the first second is dropped";
+    EXPECT_FALSE(capture->btnFaceFilter.userInteractionEnabled.get());
 
     // The clock follows real time here, so the camera has frames to record, however busy the machine.
     ASSERT_TRUE(screens_.queue.pumpUntil(
-        [&] { return capture->lblTimer.text.get() != "00:00" && capture->recorder()->videoRecording()->framesWritten() >= 5; },
-        60.0, 0.02));
+        [&] { return capture->lblTimer.text.get() != "00:00" && capture->recorder()->framesRecorded() >= 5; }, 60.0,
+        0.02));
     press(*capture);
     EXPECT_FALSE(capture->visualProgressViewContainer.hidden.get());
-    EXPECT_FALSE(capture->view.userInteractionEnabled.get()) << "touches wait two seconds";
+    EXPECT_FALSE(capture->view.userInteractionEnabled.get()) << "touches wait for the movie";
     EXPECT_FALSE(capture->btnCameraRecord.selected.get());
     EXPECT_TRUE(capture->viewTimer.hidden.get());
     EXPECT_FALSE(capture->btnBack.hidden.get());
+    press(*capture);
+    EXPECT_FALSE(capture->recorder()->isRecording()) << "a tap while the movie is made starts nothing";
 
     ASSERT_TRUE(screens_.queue.pumpUntil([&] { return std::dynamic_pointer_cast<PhotoVC>(stack_->topViewController()) != nullptr; },
                                          120.0, 0.25));
     auto photo = std::dynamic_pointer_cast<PhotoVC>(stack_->topViewController());
-    ASSERT_TRUE(photo->imagePath.has_value());
-    EXPECT_TRUE(fs::exists(*photo->imagePath));
-    EXPECT_EQ(photo->imagePath->parent_path(), screens_.documents());
+    ASSERT_TRUE(photo->moviePath.has_value());
+    EXPECT_TRUE(fs::exists(*photo->moviePath));
+    EXPECT_EQ(photo->moviePath->parent_path(), screens_.documents());
     EXPECT_TRUE(photo->comeFromCapture);
     EXPECT_TRUE(capture->view.userInteractionEnabled.get());
 
@@ -100,6 +96,29 @@ TEST_F(CaptureScreen, ARecordingFollowsItsGuardTimesAndEndsOnThePlaybackScreen) 
     EXPECT_EQ(stack_->topViewController(), capture);
     EXPECT_TRUE(capture->visualProgressViewContainer.hidden.get());
     EXPECT_TRUE(capture->btnFaceFilter.userInteractionEnabled.get());
+}
+
+// A making that fails tells the user why, and the screen can record again.
+TEST_F(CaptureScreen, AFailedMakingShowsItsReasonAndTheScreenStaysUsable) {
+    auto capture = open();
+    fs::create_directories(screens_.documents() / "mixLoopProcessed.m4a" / "in the way");
+    press(*capture);
+    ASSERT_TRUE(screens_.queue.pumpUntil([&] { return capture->recorder()->framesRecorded() >= 5; }, 60.0, 0.02));
+    screens_.queue->advance(1.0);
+    press(*capture);
+    ASSERT_TRUE(screens_.queue.pumpUntil([&] { return testing::ScreenEnvironment::shownAlert() != nullptr; }, 120.0, 0.25));
+    auto alert = testing::ScreenEnvironment::shownAlert();
+    EXPECT_EQ(alert->lblTitle.text.get(), localized("KError"));
+    EXPECT_TRUE(alert->lblMessage.text.get().starts_with(localized("KMakingFailedVoice"))) << alert->lblMessage.text.get();
+    EXPECT_TRUE(alert->tapAction(localized("KOkay")));
+    screens_.drain();
+    EXPECT_EQ(stack_->topViewController(), capture);
+    EXPECT_TRUE(capture->visualProgressViewContainer.hidden.get());
+    EXPECT_TRUE(capture->view.userInteractionEnabled.get());
+    EXPECT_TRUE(capture->btnFaceFilter.userInteractionEnabled.get());
+
+    press(*capture);
+    EXPECT_TRUE(capture->recorder()->isRecording()) << "the next tap records again";
 }
 
 }  // namespace

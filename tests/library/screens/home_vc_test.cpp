@@ -199,7 +199,7 @@ TEST_F(HomeScreen, TappingAVideoOpensItAndDeletingThereReListsAtOnce) {
     ASSERT_EQ(stack_->viewControllers().size(), 2u);
     auto photo = std::dynamic_pointer_cast<PhotoVC>(stack_->topViewController());
     ASSERT_NE(photo, nullptr);
-    EXPECT_EQ(photo->imagePath, screens_.documents() / "100_Zanvio.mp4");
+    EXPECT_EQ(photo->moviePath, screens_.documents() / "100_Zanvio.mp4");
     EXPECT_EQ(photo->imageMain, home->arrPhotos[1]);
     EXPECT_FALSE(photo->comeFromCapture);
     EXPECT_EQ(photo->delegate.lock().get(), static_cast<PhotoVCDelegate*>(home.get()));

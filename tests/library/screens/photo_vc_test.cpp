@@ -36,7 +36,7 @@ protected:
 
     std::shared_ptr<PhotoVC> open(std::optional<fs::path> path, bool fromCapture) {
         auto photo = std::make_shared<PhotoVC>();
-        photo->imagePath = std::move(path);
+        photo->moviePath = std::move(path);
         photo->comeFromCapture = fromCapture;
         if (!fromCapture) {
             photo->delegate = delegate_;

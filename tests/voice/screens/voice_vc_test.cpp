@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "base/log.h"
 #include "media/audio_player.h"
 #include "services/permission_store.h"
 #include "tests/support/screen_environment.h"
@@ -46,11 +45,9 @@ TEST_F(VoicePicker, ATappedVoiceIsFlaggedInTheSharedListAndPreselectedNextTime) 
     EXPECT_EQ(voice->selectedVoice->audio->name, "Normal");
     EXPECT_EQ(row(*voice, 0)->icons.image.get().name, "sel_microphone");
 
-    LogCapture log;
     voice->voiceTblView.selectItem(3);
-    EXPECT_TRUE(log.contains("selecetd audio>>> Mouse"));
-    EXPECT_TRUE(log.contains("▶️ Player started. isPlaying = true"));
     ASSERT_NE(voice->player, nullptr);
+    EXPECT_TRUE(voice->player->isPlaying());
     EXPECT_EQ(voice->selectedVoice, lists_->arrAudio[3]);
     for (size_t index = 0; index < lists_->arrAudio.size(); ++index) {
         EXPECT_EQ(lists_->arrAudio[index]->isSelected.value_or(false), index == 3) << index;
@@ -65,7 +62,6 @@ TEST_F(VoicePicker, ATappedVoiceIsFlaggedInTheSharedListAndPreselectedNextTime) 
     screens_.drain();
     ASSERT_EQ(heard->voices.size(), 1u);
     EXPECT_EQ(heard->voices[0], lists_->arrAudio[3]);
-    EXPECT_TRUE(log.contains("Delegate called with: 4"));
 
     // The same row again restarts its sample with a new player.
     const AudioPlayer* first = voice->player.get();
