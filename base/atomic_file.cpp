@@ -10,9 +10,15 @@
 #include <cstring>
 #include <string>
 
+#include "base/regular_file.h"
+
 namespace zanvio {
 
 void writeFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+    // A named pipe or a device in its place would be swapped for a file, or written to.
+    if (auto problem = regularFileProblem(path, FileUse::write)) {
+        throw FileWriteError(*problem);
+    }
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     std::string hiddenName = ".";
     hiddenName += path.filename().string();

@@ -1,7 +1,11 @@
 #include <cstdio>
 #include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "base/main_queue.h"
+#include "base/os.h"
 #include "camera/camera_device.h"
 #include "capture/capture_pipeline.h"
 #include "capture/capture_view_state.h"
@@ -13,6 +17,22 @@
 #include "effects/effects_manager.h"
 
 namespace zanvio::cli {
+namespace {
+
+// Why the making cannot write where it must (a full disk, a read-only folder), naming the folder.
+std::optional<std::string> folderProblem() {
+    for (const auto& folder : {OperatingSystem::documentsDirectory(), OperatingSystem::temporaryDirectory()}) {
+        if (!folder) {
+            return "cannot create the folders in " + OperatingSystem::environment().home.string();
+        }
+        if (auto problem = OperatingSystem::folderWriteProblem(*folder)) {
+            return problem;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 int runMake(const std::vector<std::string>& words) {
     const Arguments arguments(words, {"--camera", "--distortion", "--filter", "--voice", "--seconds"},
@@ -26,6 +46,10 @@ int runMake(const std::vector<std::string>& words) {
         chosenSelection(lists, arguments.value("--distortion").value_or("NormalEffect"),
                         arguments.number("--filter", kLowestFilterNumber, kHighestFilterNumber).value_or(0), arguments.value("--voice").value_or("Normal"));
     requireRecipeAssets(*selection.selectedPhotoEffect->effect, false);
+    requireFilterSound(*selection.selectedPhotoEffect->effect);
+    if (const auto problem = folderProblem()) {
+        throw std::runtime_error(*problem);
+    }
     const std::string camera = arguments.value("--camera").value_or("demo");
     try {
         CameraDevice::open(camera);  // checked now, so a missing device is one clear line
@@ -95,7 +119,10 @@ int runMake(const std::vector<std::string>& words) {
         return 1;
     }
     if (!movie) {
-        std::fprintf(stderr, "zanvio make: no movie was made (see the lines above)\n");
+        // A disk that filled meanwhile is the likeliest cause that can be named.
+        const auto problem = folderProblem();
+        std::fprintf(stderr, "zanvio make: no movie was made%s\n",
+                     problem ? (": " + *problem).c_str() : " (see the lines above)");
         return 1;
     }
     std::printf("Camera frames: %lld processed, %lld dropped by the chain, %lld skipped by the camera\n",

@@ -37,8 +37,8 @@ int runVoice(const std::vector<std::string>& words) {
     }
 
     auto source = std::make_shared<AudioFileReader>(input);
-    AudioFileWriter writer(output, source->fileSettings());
     VoiceRender render(preset, source);
+    AudioFileWriter writer(output, source->fileSettings());
     const VoiceRenderResult result = render.renderInto(&writer);
     if (result.failures > 0 || result.framesRendered != source->length()) {
         throw std::runtime_error("rendering " + input.string() + " through " + preset.name + " failed");

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "media/ffmpeg.h"
+#include "media/plain_file.h"
 #include "media/rgba_to_yuv.h"
 
 extern "C" {
@@ -115,6 +116,7 @@ MediaEncoder::Impl::Impl(std::filesystem::path path, std::optional<VideoTrackSet
     if (!video && audioTracks.empty()) {
         throw MediaError("nothing to encode into " + path_.string());
     }
+    requirePlainFile(path_, FileUse::write);
     temporary_ = reserveTemporary(path_);
     try {
         container_ = createContainer(path_, temporary_);
@@ -125,7 +127,7 @@ MediaEncoder::Impl::Impl(std::filesystem::path path, std::optional<VideoTrackSet
         for (const AudioTrackSettings& audio : audioTracks) {
             openAudio(audio);
         }
-        ffmpeg::check(avio_open(&container_->pb, temporary_.c_str(), AVIO_FLAG_WRITE), "cannot write " + path_.string());
+        ffmpeg::openOutputFile(*container_, temporary_, path_.string());
         AVDictionary* options = nullptr;
         av_dict_set(&options, "movflags", "+faststart", 0);  // players start without reading the tail
         const int result = avformat_write_header(container_.get(), &options);
