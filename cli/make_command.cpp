@@ -1,9 +1,13 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "base/log.h"
 #include "base/main_queue.h"
 #include "base/os.h"
 #include "camera/camera_device.h"
@@ -32,6 +36,39 @@ std::optional<std::string> folderProblem() {
     return std::nullopt;
 }
 
+// Keeps the last logged line that reports a full disk (the system's own text for it), passing
+// every line on, so that a making that failed for it can end by naming the file.
+class FullDiskWatch {
+public:
+    FullDiskWatch() {
+        previous_ = setLogSink([this](std::string_view line) {
+            if (line.find(std::strerror(ENOSPC)) != std::string_view::npos ||
+                line.find(std::strerror(EDQUOT)) != std::string_view::npos) {
+                const std::lock_guard lock(mutex_);
+                report_ = std::string(line);
+            }
+            if (previous_) {
+                previous_(line);
+            } else {
+                std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+            }
+        });
+    }
+    ~FullDiskWatch() { setLogSink(previous_); }
+    FullDiskWatch(const FullDiskWatch&) = delete;
+    FullDiskWatch& operator=(const FullDiskWatch&) = delete;
+
+    std::optional<std::string> report() const {
+        const std::lock_guard lock(mutex_);
+        return report_;
+    }
+
+private:
+    LogSink previous_;
+    mutable std::mutex mutex_;  // lines come from the making's threads too
+    std::optional<std::string> report_;
+};
+
 }  // namespace
 
 int runMake(const std::vector<std::string>& words) {
@@ -59,6 +96,7 @@ int runMake(const std::vector<std::string>& words) {
     CameraDevice::setDefaultDeviceName(camera);
     std::shared_ptr<FaceTracker> tracker = faceTrackerFor(arguments, FrameSupply::camera);
 
+    const FullDiskWatch fullDisk;
     auto loop = std::make_shared<EventLoopQueue>();
     MainQueue::setShared(loop);
     CaptureViewState view;
@@ -119,10 +157,8 @@ int runMake(const std::vector<std::string>& words) {
         return 1;
     }
     if (!movie) {
-        // A disk that filled meanwhile is the likeliest cause that can be named.
-        const auto problem = folderProblem();
-        std::fprintf(stderr, "zanvio make: no movie was made%s\n",
-                     problem ? (": " + *problem).c_str() : " (see the lines above)");
+        const auto full = fullDisk.report();
+        std::fprintf(stderr, "zanvio make: no movie was made%s\n", full ? (": " + *full).c_str() : " (see the lines above)");
         return 1;
     }
     std::printf("Camera frames: %lld processed, %lld dropped by the chain, %lld skipped by the camera\n",

@@ -30,8 +30,8 @@ const VoicePreset& catalogueVoice(const std::string& name) {
 int runVoice(const std::vector<std::string>& words) {
     const Arguments arguments(words, {"--name", "--in", "--out"}, {});
     const VoicePreset& preset = catalogueVoice(arguments.required("--name"));
-    const std::filesystem::path input = arguments.required("--in");
-    const std::filesystem::path output = arguments.required("--out");
+    const std::filesystem::path input = arguments.requiredFile("--in", FileUse::read);
+    const std::filesystem::path output = arguments.requiredFile("--out", FileUse::write);
     if (!AudioFileWriter::canWrite(output)) {
         throw UsageError("--out must end in .m4a or .wav");
     }

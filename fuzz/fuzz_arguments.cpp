@@ -5,10 +5,9 @@
 
 #include "cli/arguments.h"
 #include "media/media_error.h"
-#include "media/plain_file.h"
 
 // The input as words split at zero bytes, parsed with the options of the still command; the
-// file names are checked as the readers and writers check them (they only look, never open).
+// file names are checked as the commands check them (only looked at, never opened).
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> words(1);
     for (size_t i = 0; i < size; ++i) {
@@ -24,10 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         arguments.flag("--thumb");
         arguments.number("--time", 0.0, 86400.0);
         arguments.number("--rotation", 0, 7);
-        zanvio::requirePlainFile(arguments.required("--in"), zanvio::FileUse::read);
-        if (const auto output = arguments.value("--out")) {
-            zanvio::requirePlainFile(*output, zanvio::FileUse::write);
-        }
+        arguments.requiredFile("--in", zanvio::FileUse::read);
+        arguments.requiredFile("--out", zanvio::FileUse::write);
     } catch (const zanvio::cli::UsageError&) {
     } catch (const zanvio::MediaError&) {
     }
