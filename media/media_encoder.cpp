@@ -211,7 +211,9 @@ void MediaEncoder::Impl::openAudio(const AudioTrackSettings& settings) {
     context.bit_rate = settings.bitRate;
     context.time_base = AVRational{1, settings.sampleRate};
     av_channel_layout_default(&context.ch_layout, settings.channels);
-    ffmpeg::check(avcodec_open2(&context, codec, nullptr), "cannot open the AAC encoder");
+    ffmpeg::check(avcodec_open2(&context, codec, nullptr),
+                  "cannot encode sound of " + std::to_string(settings.channels) + " channel(s) at " +
+                      std::to_string(settings.sampleRate) + " Hz as AAC for " + path_.string());
 
     audio.track.stream = avformat_new_stream(container_.get(), nullptr);
     if (!audio.track.stream) {
