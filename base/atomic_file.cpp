@@ -11,10 +11,15 @@
 #include <string>
 
 #include "base/hidden_temporary.h"
+#include "base/regular_file.h"
 
 namespace zanvio {
 
 void writeFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+    // A named pipe or a device in its place would be swapped for a file, or written to.
+    if (auto problem = regularFileProblem(path, FileUse::write)) {
+        throw FileWriteError(*problem);
+    }
     std::error_code reserveError;
     const std::string temporary = reserveHiddenTemporary(path, reserveError).string();
     const int descriptor = temporary.empty() ? -1 : ::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);

@@ -51,6 +51,12 @@ void writeLine(LogLevel level, std::string_view line) {
         currentSink()(level, line);
         return;
     }
+    writeConsoleLine(level, line);
+}
+
+}  // namespace
+
+void writeConsoleLine(LogLevel level, std::string_view line) {
     if (level < threshold()) {
         return;
     }
@@ -61,8 +67,6 @@ void writeLine(LogLevel level, std::string_view line) {
     std::fputc('\n', stderr);
     std::fflush(stderr);
 }
-
-}  // namespace
 
 void logDebug(std::string_view line) {
     writeLine(LogLevel::debug, line);

@@ -120,8 +120,15 @@ private:
 DemoCameraDevice::DemoCameraDevice() : DemoCameraDevice(OperatingSystem::resourcesDirectory() / "demo_face.mov") {}
 
 DemoCameraDevice::DemoCameraDevice(std::filesystem::path clip) : clip_(std::move(clip)) {
+    // A clip with no picture, or an empty sound, would loop without delivering; one without
+    // sound records movies that have no voice to render.
     try {
-        MovieDecoder probe(clip_);
+        if (!MovieDecoder(clip_).decodeNext()) {
+            throw MediaError(clip_.string() + " holds no picture that can be decoded");
+        }
+        if (AudioFileReader(clip_).length() == 0) {
+            throw MediaError(clip_.string() + " holds no sound");
+        }
     } catch (const MediaError& error) {
         throw CameraError(std::string("the demo camera cannot play its clip: ") + error.what());
     }

@@ -10,7 +10,8 @@ namespace zanvio {
 // microphone. When the chain falls behind, frames are skipped; the clock never slows.
 class DemoCameraDevice final : public CameraDevice {
 public:
-    // The clip named "demo_face.mov" in the bundle; throws CameraError when it cannot be read.
+    // The clip named "demo_face.mov" in the bundle; throws CameraError when it cannot be read or
+    // has no picture or no sound.
     DemoCameraDevice();
     explicit DemoCameraDevice(std::filesystem::path clip);
     ~DemoCameraDevice() override { stopCapture(); }

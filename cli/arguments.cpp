@@ -6,6 +6,8 @@
 #include <limits>
 #include <type_traits>
 
+#include "media/plain_file.h"
+
 namespace zanvio::cli {
 namespace {
 bool listed(const std::vector<std::string>& list, const std::string& word) {
@@ -56,6 +58,12 @@ std::string Arguments::required(const std::string& name) const {
         throw UsageError(name + " is required");
     }
     return *text;
+}
+
+std::filesystem::path Arguments::requiredFile(const std::string& name, FileUse use) const {
+    std::filesystem::path path = required(name);
+    requirePlainFile(path, use);
+    return path;
 }
 
 bool Arguments::flag(const std::string& name) const {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "base/regular_file.h"
 
 namespace zanvio::cli {
 
@@ -20,6 +23,10 @@ public:
 
     std::optional<std::string> value(const std::string& name) const;
     std::string required(const std::string& name) const;
+    // A required file option, refused at once (MediaError) when it names a protocol rather than a
+    // file, or something other than a regular file (a named pipe, a device, a folder), or, for
+    // reading, nothing.
+    std::filesystem::path requiredFile(const std::string& name, FileUse use) const;
     bool flag(const std::string& name) const;
     // A number option within [low, high]: a whole number for an integer type, a finite one for a
     // floating type; nothing when absent. Anything else is a UsageError naming the option.

@@ -1,25 +1,67 @@
 #include "cli/catalogue_choices.h"
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "base/os.h"
 #include "effects/effect_recipes.h"
 #include "effects/effects_manager.h"
 #include "effects/registered_classes.h"
+#include "media/audio_file_reader.h"
+#include "media/movie_decoder.h"
+#include "media/picture_file.h"
 
 namespace zanvio::cli {
 
-void requireRecipeAssets(const FilterWrapper& filter, bool useThumbGraphics) {
-    const EffectRecipe* recipe = recipeForFilter(filter.Id);
-    if (!recipe) {
-        return;
-    }
-    for (const std::string& name : recipe->assetNames(useThumbGraphics)) {
-        if (!std::filesystem::is_regular_file(EffectsManager::resourcePath(name))) {
-            throw std::runtime_error("colour filter " + std::to_string(filter.Id) + " needs '" + name +
-                                     "', which is missing from " + OperatingSystem::resourcesDirectory().string());
+namespace {
+
+// Why a bundle file cannot serve as what its name says, read as far as that takes: a movie gives
+// its first picture, a sound opens, a picture decodes.
+std::optional<std::string> unusableAsset(const std::filesystem::path& path) {
+    try {
+        const std::filesystem::path extension = path.extension();
+        if (extension == ".mov") {
+            if (!MovieDecoder(path).decodeNext()) {
+                return "no picture could be decoded";
+            }
+        } else if (extension == ".m4a") {
+            AudioFileReader sound(path);
+        } else {
+            loadPicture(path);
         }
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return std::nullopt;
+}
+
+void requireUsableAsset(const FilterWrapper& filter, const std::string& name) {
+    const std::filesystem::path path = EffectsManager::resourcePath(name);
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        throw std::runtime_error("colour filter " + std::to_string(filter.Id) + " needs '" + name +
+                                 "', which is missing from " + OperatingSystem::resourcesDirectory().string());
+    }
+    if (const auto problem = unusableAsset(path)) {
+        throw std::runtime_error("colour filter " + std::to_string(filter.Id) + " needs '" + name +
+                                 "', which cannot be used: " + *problem);
+    }
+}
+
+}  // namespace
+
+void requireRecipeAssets(const FilterWrapper& filter, bool useThumbGraphics) {
+    if (const EffectRecipe* recipe = recipeForFilter(filter.Id)) {
+        for (const std::string& name : recipe->assetNames(useThumbGraphics)) {
+            requireUsableAsset(filter, name);
+        }
+    }
+}
+
+void requireFilterSound(const FilterWrapper& filter) {
+    if (const auto sound = EffectsManager::soundURLForFilter(filter)) {
+        requireUsableAsset(filter, sound->filename().string());
     }
 }
 

@@ -20,8 +20,11 @@ EffectSelection chosenSelection(const SelectionLists& lists, const std::string& 
 constexpr int64_t kLowestFilterNumber = std::numeric_limits<int64_t>::lowest();
 constexpr int64_t kHighestFilterNumber = std::numeric_limits<int64_t>::max();
 
-// Throws when a bundle file the colour filter opens is missing, naming it: checked before any
-// work, so a making does not record a whole take first.
+// Throws when a bundle file the colour filter opens is missing or unusable (not a regular file,
+// or not what its name says), naming it: checked before any work, so a making does not record a
+// whole take first.
 void requireRecipeAssets(const FilterWrapper& filter, bool useThumbGraphics);
+// The same for the sound the colour filter plays, when it has one.
+void requireFilterSound(const FilterWrapper& filter);
 
 }  // namespace zanvio::cli

@@ -15,8 +15,8 @@ int runClip(const std::vector<std::string>& words) {
     const std::string distortion = arguments.required("--distortion");
     const int64_t filter = arguments.requiredNumber("--filter", kLowestFilterNumber, kHighestFilterNumber);
     const std::optional<std::string> voice = arguments.value("--voice");
-    const std::filesystem::path input = arguments.required("--in");
-    const std::filesystem::path output = arguments.required("--out");
+    const std::filesystem::path input = arguments.requiredFile("--in", FileUse::read);
+    const std::filesystem::path output = arguments.requiredFile("--out", FileUse::write);
     if (output.extension() != ".mp4") {
         throw UsageError("--out must end in .mp4");
     }

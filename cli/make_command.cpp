@@ -1,7 +1,15 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <functional>
+#include <mutex>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
+#include "base/log.h"
 #include "base/main_queue.h"
+#include "base/os.h"
 #include "camera/camera_device.h"
 #include "capture/capture_pipeline.h"
 #include "capture/capture_view_state.h"
@@ -18,6 +26,52 @@ namespace {
 // Past the recording, how long the movie may take before the program gives up.
 constexpr double kFinishingLimitSeconds = 180.0;
 
+// Why the making cannot write where it must (a full disk, a read-only folder), naming the folder.
+std::optional<std::string> folderProblem() {
+    for (const auto& folder : {OperatingSystem::documentsDirectory(), OperatingSystem::temporaryDirectory()}) {
+        if (!folder) {
+            return "cannot create the folders in " + OperatingSystem::environment().home.string();
+        }
+        if (auto problem = OperatingSystem::folderWriteProblem(*folder)) {
+            return problem;
+        }
+    }
+    return std::nullopt;
+}
+
+// Keeps the last logged line that reports a full disk (the system's own text for it), passing
+// every line on, so that a making that failed for it can end by naming the file.
+class FullDiskWatch {
+public:
+    FullDiskWatch() {
+        previous_ = setLogSink([this](LogLevel level, std::string_view line) {
+            if (line.find(std::strerror(ENOSPC)) != std::string_view::npos ||
+                line.find(std::strerror(EDQUOT)) != std::string_view::npos) {
+                const std::lock_guard lock(mutex_);
+                report_ = std::string(line);
+            }
+            if (previous_) {
+                previous_(level, line);
+            } else {
+                writeConsoleLine(level, line);
+            }
+        });
+    }
+    ~FullDiskWatch() { setLogSink(previous_); }
+    FullDiskWatch(const FullDiskWatch&) = delete;
+    FullDiskWatch& operator=(const FullDiskWatch&) = delete;
+
+    std::optional<std::string> report() const {
+        const std::lock_guard lock(mutex_);
+        return report_;
+    }
+
+private:
+    LogSink previous_;
+    mutable std::mutex mutex_;  // lines come from the making's threads too
+    std::optional<std::string> report_;
+};
+
 }  // namespace
 
 int runMake(const std::vector<std::string>& words) {
@@ -32,6 +86,10 @@ int runMake(const std::vector<std::string>& words) {
         chosenSelection(lists, arguments.value("--distortion").value_or("NormalEffect"),
                         arguments.number("--filter", kLowestFilterNumber, kHighestFilterNumber).value_or(0), arguments.value("--voice").value_or("Normal"));
     requireRecipeAssets(*selection.selectedPhotoEffect->effect, false);
+    requireFilterSound(*selection.selectedPhotoEffect->effect);
+    if (const auto problem = folderProblem()) {
+        throw std::runtime_error(*problem);
+    }
     const std::string camera = arguments.value("--camera").value_or("demo");
     try {
         CameraDevice::open(camera);  // checked now, so a missing device is one clear line
@@ -41,6 +99,7 @@ int runMake(const std::vector<std::string>& words) {
     CameraDevice::setDefaultDeviceName(camera);
     std::shared_ptr<FaceTracker> tracker = faceTrackerFor(arguments, FrameSupply::camera);
 
+    const FullDiskWatch fullDisk;
     auto loop = std::make_shared<EventLoopQueue>();
     MainQueue::setShared(loop);
     CaptureViewState view;
@@ -84,8 +143,11 @@ int runMake(const std::vector<std::string>& words) {
     pipeline.reset();
     loop->runUntil([] { return false; }, 0.1);
     MainQueue::setShared(nullptr);
-    // A refusal or a failure has said why in its error line.
+    // A refusal or a failure has said why in its error line; a full disk is named last.
     if (refusal || (outcome && outcome->failure)) {
+        if (const auto full = fullDisk.report()) {
+            std::fprintf(stderr, "zanvio make: no movie was made: %s\n", full->c_str());
+        }
         return 1;
     }
     if (!outcome) {

@@ -38,10 +38,10 @@ void placeTile(RgbaImage& sheet, const RgbaImage& tile, int left, int top) {
 
 int runSheet(const std::vector<std::string>& words) {
     const Arguments arguments(words, {"--in", "--out", "--rotation"}, {"--back"});
-    const std::filesystem::path input = arguments.required("--in");
-    const std::filesystem::path output = arguments.required("--out");
     const int camera = arguments.flag("--back") ? kRotateRight : kRotateRightFlipVertical;
     const int rotation = arguments.number("--rotation", 0, 7).value_or(camera);
+    const std::filesystem::path input = arguments.requiredFile("--in", FileUse::read);
+    const std::filesystem::path output = arguments.requiredFile("--out", FileUse::write);
 
     const auto& distortions = EffectsManager::instance().distortions();
     if (distortions.empty()) {

@@ -64,8 +64,6 @@ int runStill(const std::vector<std::string>& words) {
     const Arguments arguments(words, {"--distortion", "--in", "--out", "--rotation", "--filter", "--time"},
                               {"--thumb", kFollowFaceFlag});
     const std::string className = arguments.required("--distortion");
-    const std::filesystem::path input = arguments.required("--in");
-    const std::filesystem::path output = arguments.required("--out");
     const int rotation = arguments.number("--rotation", 0, 7).value_or(0);
     const bool useThumbGraphics = arguments.flag("--thumb");
     const double time = arguments.number("--time", 0.0, kLatestMovieTime).value_or(0.0);
@@ -77,6 +75,8 @@ int runStill(const std::vector<std::string>& words) {
         throw UsageError("'" + className + "' is not a filter class");
     }
     const std::shared_ptr<FilterWrapper> filter = catalogueFilter(arguments);
+    const std::filesystem::path input = arguments.requiredFile("--in", FileUse::read);
+    const std::filesystem::path output = arguments.requiredFile("--out", FileUse::write);
     if (filter) {
         requireRecipeAssets(*filter, useThumbGraphics);
     }

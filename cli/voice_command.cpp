@@ -30,15 +30,15 @@ const VoicePreset& catalogueVoice(const std::string& name) {
 int runVoice(const std::vector<std::string>& words) {
     const Arguments arguments(words, {"--name", "--in", "--out"}, {});
     const VoicePreset& preset = catalogueVoice(arguments.required("--name"));
-    const std::filesystem::path input = arguments.required("--in");
-    const std::filesystem::path output = arguments.required("--out");
+    const std::filesystem::path input = arguments.requiredFile("--in", FileUse::read);
+    const std::filesystem::path output = arguments.requiredFile("--out", FileUse::write);
     if (!AudioFileWriter::canWrite(output)) {
         throw UsageError("--out must end in .m4a or .wav");
     }
 
     auto source = std::make_shared<AudioFileReader>(input);
-    AudioFileWriter writer(output, source->fileSettings());
     VoiceRender render(preset, source);
+    AudioFileWriter writer(output, source->fileSettings());
     const VoiceRenderResult result = render.renderInto(&writer);
     if (result.failures > 0 || result.framesRendered != source->length()) {
         throw std::runtime_error("rendering " + input.string() + " through " + preset.name + " failed");

@@ -4,10 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <string>
 
 #include "base/atomic_file.h"
+#include "base/os.h"
 
 namespace zanvio {
 namespace {
@@ -93,11 +94,13 @@ std::vector<float> MeshTable::trianglePositions(bool mirrorVertically) const {
 }
 
 MeshTable MeshTable::read(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (!file.good() && !file.eof()) {
-        throw MeshTableError("cannot read the mesh table " + path.string());
+    // One byte more than a table holds tells a longer file from a table.
+    std::string whyNot;
+    const std::optional<std::string> read = OperatingSystem::readRegularFile(path, kFileSize + 1, &whyNot);
+    if (!read) {
+        throw MeshTableError("cannot read the mesh table " + path.string() + " (" + whyNot + ")");
     }
+    const std::string& bytes = *read;
     if (bytes.size() != kFileSize || std::memcmp(bytes.data(), kMagic.data(), kMagic.size()) != 0 ||
         getLittleEndian(bytes, 4) != MeshGrid::kRows || getLittleEndian(bytes, 6) != MeshGrid::kColumns) {
         throw MeshTableError("'" + path.string() + "' is not an 80 x 60 mesh table");

@@ -114,7 +114,7 @@ struct AudioFileReader::Conversion {
     }
 };
 
-AudioFileReader::AudioFileReader(const std::filesystem::path& path, int stream) {
+AudioFileReader::AudioFileReader(const std::filesystem::path& path, int stream) : path_(path) {
     {
         Decoder counter(path, stream);
         while (const AVFrame* frame = counter.next()) {

@@ -21,6 +21,7 @@ public:
     AudioFileReader(const AudioFileReader&) = delete;
     AudioFileReader& operator=(const AudioFileReader&) = delete;
 
+    const std::filesystem::path& path() const { return path_; }
     const AudioFormat& processingFormat() const { return format_; }
     const AudioFileSettings& fileSettings() const { return settings_; }
     // Length in sample frames.
@@ -37,6 +38,7 @@ private:
     // Decodes until at least frames frames wait in the queue, or the stream ends.
     void fill(uint32_t frames);
 
+    std::filesystem::path path_;
     std::unique_ptr<Decoder> decoder_;
     std::unique_ptr<Conversion> conversion_;
     AudioFormat format_;

@@ -10,6 +10,7 @@
 
 #include "base/hidden_temporary.h"
 #include "media/ffmpeg.h"
+#include "media/plain_file.h"
 
 extern "C" {
 #include <libavutil/audio_fifo.h>
@@ -143,7 +144,7 @@ public:
             throw ffmpeg::MediaError("out of memory for sound");
         }
 
-        ffmpeg::check(avio_open(&output_->pb, temporary.c_str(), AVIO_FLAG_WRITE), "cannot write " + name);
+        ffmpeg::openOutputFile(*output_, temporary, name);
         ffmpeg::check(avformat_write_header(output_.get(), nullptr), "cannot write " + name);
     }
 
@@ -210,6 +211,7 @@ private:
 
 AudioFileWriter::AudioFileWriter(std::filesystem::path path, const AudioFileSettings& settings)
     : path_(std::move(path)), settings_(settings) {
+    requirePlainFile(path_, FileUse::write);
     const Container container = containerOf(path_);
     if (container == Container::unknown) {
         throw ffmpeg::MediaError("cannot write sound as " + path_.filename().string() + ": use .m4a or .wav");

@@ -1,5 +1,7 @@
 #include "media/ffmpeg.h"
 
+#include "media/plain_file.h"
+
 extern "C" {
 #include <libavutil/error.h>
 #include <libavutil/log.h>
@@ -50,12 +52,43 @@ Packet allocatePacket() {
     return packet;
 }
 
-InputFormat openInput(const std::string& path) {
+namespace {
+
+// Options that keep FFmpeg, and every file a container names inside it, to plain files.
+class FileProtocolOnly {
+public:
+    FileProtocolOnly() { av_dict_set(&options_, "protocol_whitelist", "file", 0); }
+    ~FileProtocolOnly() { av_dict_free(&options_); }
+    FileProtocolOnly(const FileProtocolOnly&) = delete;
+    FileProtocolOnly& operator=(const FileProtocolOnly&) = delete;
+
+    AVDictionary** get() { return &options_; }
+
+private:
+    AVDictionary* options_ = nullptr;
+};
+
+}  // namespace
+
+InputFormat openInputFile(const std::string& path) {
+    requirePlainFile(path, FileUse::read);
+    FileProtocolOnly options;
     AVFormatContext* raw = nullptr;
-    check(avformat_open_input(&raw, path.c_str(), nullptr, nullptr), "cannot open " + path);
-    InputFormat input(raw);
+    check(avformat_open_input(&raw, path.c_str(), nullptr, options.get()), "cannot open " + path);
+    return InputFormat(raw);
+}
+
+InputFormat openInput(const std::string& path) {
+    InputFormat input = openInputFile(path);
     check(avformat_find_stream_info(input.get(), nullptr), "cannot read streams of " + path);
     return input;
+}
+
+void openOutputFile(AVFormatContext& container, const std::filesystem::path& file, std::string_view what) {
+    requirePlainFile(file, FileUse::write);
+    FileProtocolOnly options;
+    check(avio_open2(&container.pb, file.c_str(), AVIO_FLAG_WRITE, nullptr, options.get()),
+          "cannot write " + std::string(what));
 }
 
 CodecContext openDecoder(const AVStream& stream) {

@@ -10,6 +10,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,8 +59,12 @@ using ResampleContext = std::unique_ptr<SwrContext, ResampleDeleter>;
 Frame allocateFrame();
 Packet allocatePacket();
 
-// Opens a file for reading and reads its stream information.
+// Opens a plain file for reading, through the file protocol only.
+InputFormat openInputFile(const std::string& path);
+// The same, and reads its stream information.
 InputFormat openInput(const std::string& path);
+// Opens a container's file for writing, through the file protocol only; what names the file in errors.
+void openOutputFile(AVFormatContext& container, const std::filesystem::path& file, std::string_view what);
 
 // A decoder for one stream of an open input.
 CodecContext openDecoder(const AVStream& stream);

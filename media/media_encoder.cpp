@@ -8,6 +8,7 @@
 
 #include "base/hidden_temporary.h"
 #include "media/ffmpeg.h"
+#include "media/plain_file.h"
 #include "media/rgba_to_yuv.h"
 
 extern "C" {
@@ -99,6 +100,7 @@ MediaEncoder::Impl::Impl(std::filesystem::path path, std::optional<VideoTrackSet
     if (!video && audioTracks.empty()) {
         throw MediaError("nothing to encode into " + path_.string());
     }
+    requirePlainFile(path_, FileUse::write);
     std::error_code reserveError;
     temporary_ = reserveHiddenTemporary(path_, reserveError);
     if (reserveError) {
@@ -113,7 +115,7 @@ MediaEncoder::Impl::Impl(std::filesystem::path path, std::optional<VideoTrackSet
         for (const AudioTrackSettings& audio : audioTracks) {
             openAudio(audio);
         }
-        ffmpeg::check(avio_open(&container_->pb, temporary_.c_str(), AVIO_FLAG_WRITE), "cannot write " + path_.string());
+        ffmpeg::openOutputFile(*container_, temporary_, path_.string());
         AVDictionary* options = nullptr;
         av_dict_set(&options, "movflags", "+faststart", 0);  // players start without reading the tail
         const int result = avformat_write_header(container_.get(), &options);
@@ -197,7 +199,9 @@ void MediaEncoder::Impl::openAudio(const AudioTrackSettings& settings) {
     context.bit_rate = settings.bitRate;
     context.time_base = AVRational{1, settings.sampleRate};
     av_channel_layout_default(&context.ch_layout, settings.channels);
-    ffmpeg::check(avcodec_open2(&context, codec, nullptr), "cannot open the AAC encoder");
+    ffmpeg::check(avcodec_open2(&context, codec, nullptr),
+                  "cannot encode sound of " + std::to_string(settings.channels) + " channel(s) at " +
+                      std::to_string(settings.sampleRate) + " Hz as AAC for " + path_.string());
 
     audio.track.stream = avformat_new_stream(container_.get(), nullptr);
     if (!audio.track.stream) {

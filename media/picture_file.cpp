@@ -12,6 +12,7 @@ extern "C" {
 
 #include "base/atomic_file.h"
 #include "media/ffmpeg.h"
+#include "media/plain_file.h"
 
 namespace zanvio {
 namespace {
@@ -119,14 +120,13 @@ void requireWithinPictureLimits(const std::string& name, uint64_t width, uint64_
 
 RgbaImage loadPicture(const std::filesystem::path& path) {
     const std::string name = path.string();
+    requirePlainFile(path, FileUse::read);
     if (const auto size = declaredSize(path)) {
         requireWithinPictureLimits(name, size->first, size->second);
     }
     // The stream is not analysed ahead (that decodes the whole picture once more); the decoder's
     // own pixel limit stops any other format that declares too large a picture.
-    AVFormatContext* raw = nullptr;
-    ffmpeg::check(avformat_open_input(&raw, name.c_str(), nullptr, nullptr), "cannot open " + name);
-    const ffmpeg::InputFormat input(raw);
+    const ffmpeg::InputFormat input = ffmpeg::openInputFile(name);
     const int streamIndex = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (streamIndex < 0) {
         throw ffmpeg::MediaError(name + " is not a picture");

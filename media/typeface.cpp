@@ -9,11 +9,16 @@
 #include <memory>
 #include <stdexcept>
 
+#include "base/regular_file.h"
+
 namespace zanvio {
 
 Typeface::Typeface(const std::filesystem::path& file, double pixelSize) : pixelSize_(pixelSize) {
     if (!(pixelSize > 0.0) || !std::isfinite(pixelSize)) {
         throw std::runtime_error("a font size must be a positive number");
+    }
+    if (auto problem = regularFileProblem(file, FileUse::read)) {
+        throw std::runtime_error(*problem);
     }
     if (FT_Init_FreeType(&library_) != 0) {
         throw std::runtime_error("cannot start FreeType");

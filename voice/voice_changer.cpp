@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "base/log.h"
 #include "base/main_queue.h"
@@ -58,15 +59,15 @@ std::unique_ptr<AudioFileWriter> createOutput(const std::filesystem::path& locat
 void VoiceChanger::renderVoice(const std::string& voiceName, const std::filesystem::path& source,
                                Completion completion) {
     std::shared_ptr<AudioFileReader> sourceFile;
+    std::optional<VoiceRender> render;
     try {
         sourceFile = std::make_shared<AudioFileReader>(source);
+        render.emplace(presetOrNormal(voiceName), sourceFile);
     } catch (const std::exception& error) {
         logError(std::string("Could not open source audio file, ") + error.what());
         reportLater(std::nullopt, std::move(completion));
         return;
     }
-
-    VoiceRender render(presetOrNormal(voiceName), sourceFile);
 
     const auto documents = OperatingSystem::documentsDirectory();
     if (!documents) {
@@ -77,7 +78,7 @@ void VoiceChanger::renderVoice(const std::string& voiceName, const std::filesyst
     const std::filesystem::path location = *documents / kOutputFileName;
     const std::unique_ptr<AudioFileWriter> output = createOutput(location, sourceFile->fileSettings());
 
-    render.renderInto(output.get());
+    render->renderInto(output.get());
     if (!output) {
         reportLater(std::nullopt, std::move(completion));
         return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "base/log.h"
@@ -64,6 +65,12 @@ VoiceRenderResult renderOfflineLoop(AudioEngine& engine, int64_t length, AudioFi
 VoiceRender::VoiceRender(const VoicePreset& preset, std::shared_ptr<AudioFileReader> source)
     : source_(std::move(source)), player_(std::make_shared<AudioPlayerNode>()) {
     const AudioFormat format = source_->processingFormat();
+    if (!(format.sampleRate >= kLowestVoiceSampleRate && format.sampleRate <= kHighestVoiceSampleRate)) {
+        throw std::invalid_argument(source_->path().string() + " is sound at " +
+                                    std::to_string(static_cast<long long>(format.sampleRate)) + " Hz; voices take " +
+                                    std::to_string(kLowestVoiceSampleRate) + " to " +
+                                    std::to_string(kHighestVoiceSampleRate) + " Hz");
+    }
     assembleVoiceChain(engine_, player_, preset, format);
     player_->scheduleFile(source_);
     try {

@@ -13,6 +13,9 @@ namespace zanvio {
 
 // The largest block one render call asks for.
 constexpr uint32_t kVoiceRenderMaximumFrames = 4096;
+// The source rates the units are built for, from telephone sound to the fastest studio rate.
+constexpr int kLowestVoiceSampleRate = 8000;
+constexpr int kHighestVoiceSampleRate = 384000;
 // Render calls in a row that may leave the sample time unmoved before the loop gives up.
 constexpr int kVoiceRenderStallLimit = 3;
 
@@ -31,6 +34,7 @@ VoiceRenderResult renderOfflineLoop(AudioEngine& engine, int64_t length, AudioFi
 // leave an engine that renders nothing, as the render loop then reports.
 class VoiceRender {
 public:
+    // Throws std::invalid_argument, naming the file, for a source rate outside the units' range.
     VoiceRender(const VoicePreset& preset, std::shared_ptr<AudioFileReader> source);
 
     // Renders the source's length, then stops the player and the engine.

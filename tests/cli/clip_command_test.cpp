@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -142,6 +143,8 @@ TEST_F(ClipCommand, BadInputGetsOneLineAndStatusTwo) {
     std::ofstream(folder_.path() / "notes.txt") << "not a video";
     const std::string out = folder_.path() / "out.mp4";
     const std::string video = video_;
+    const std::string pipe = folder_.path() / "pipe.mp4";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     struct Case {
         std::vector<std::string> arguments;
         const char* mentions;
@@ -153,6 +156,9 @@ TEST_F(ClipCommand, BadInputGetsOneLineAndStatusTwo) {
         {{"--distortion", "MugSwirlEffect", "--filter", "0", "--voice", "Yodel", "--in", video, "--out", out}, "Yodel"},
         {{"--distortion", "MugSwirlEffect", "--filter", "0", "--in", folder_.path() / "missing.mp4", "--out", out}, "missing.mp4"},
         {{"--distortion", "MugSwirlEffect", "--filter", "0", "--in", folder_.path() / "notes.txt", "--out", out}, "notes.txt"},
+        {{"--distortion", "MugSwirlEffect", "--filter", "0", "--in", "concat:" + video + "|" + video, "--out", out}, "reads as a protocol"},
+        {{"--distortion", "MugSwirlEffect", "--filter", "0", "--in", pipe, "--out", out}, "is a named pipe"},
+        {{"--distortion", "MugSwirlEffect", "--filter", "0", "--in", video, "--out", pipe}, "is a named pipe"},
         {{"--distortion", "MugSwirlEffect", "--filter", "0", "--voice", "Cave", "--in", silent_, "--out", out}, "no sound"},
         {{"--distortion", "MugSwirlEffect", "--filter", "0", "--in", video, "--out", folder_.path() / "no" / "out.mp4"}, "out.mp4"},
         {{"--distortion", "MugSwirlEffect", "--filter", "0", "--in", video, "--out", folder_.path() / "out.m4a"}, ".mp4"},

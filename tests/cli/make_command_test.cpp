@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 
 #include "base/os.h"
+#include "tests/support/movie_fixture.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temporary_folder.h"
 
@@ -14,7 +16,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A making whose bundle is broken ends before it records, with a line naming what is wrong.
+void replaceWithPipe(const fs::path& file) {
+    fs::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+}
+
+void replaceWithBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A making whose bundle is broken ends before it records, with one line naming what is wrong.
 TEST(MakeCommand, ABrokenBundleIsReportedBeforeAnythingIsRecorded) {
     struct Case {
         const char* label;
@@ -25,11 +36,23 @@ TEST(MakeCommand, ABrokenBundleIsReportedBeforeAnythingIsRecorded) {
     const Case cases[] = {
         {"missing lookup picture", [](const fs::path& resources) { fs::remove(resources / "02_lookup.png"); },
          {"--filter", "2"}, "needs '02_lookup.png'"},
-        {"catalogue is a named pipe",
+        {"garbage lookup picture", [](const fs::path& resources) { replaceWithBytes(resources / "02_lookup.png", "not a picture"); },
+         {"--filter", "2"}, "needs '02_lookup.png', which cannot be used"},
+        {"truncated overlay movie",
          [](const fs::path& resources) {
-             fs::remove(resources / "Filters.plist");
-             ASSERT_EQ(::mkfifo((resources / "Filters.plist").c_str(), 0600), 0);
+             fs::resize_file(resources / "03_multiply.mov", 600);
          },
+         {"--filter", "3"}, "needs '03_multiply.mov', which cannot be used"},
+        {"overlay movie is a named pipe", [](const fs::path& resources) { replaceWithPipe(resources / "06_hardlight.mov"); },
+         {"--filter", "6"}, "06_hardlight.mov is a named pipe, not a regular file"},
+        {"garbage overlay sound", [](const fs::path& resources) { replaceWithBytes(resources / "16_screen.m4a", "not sound"); },
+         {"--filter", "16"}, "needs '16_screen.m4a', which cannot be used"},
+        {"demo clip without sound",
+         [](const fs::path& resources) { testing::writeNumberedMovie(resources / "demo_face.mov", 10, 30, {64, 64}); },
+         {"--camera", "demo"}, "the demo camera cannot play its clip: no sound in"},
+        {"demo clip is a named pipe", [](const fs::path& resources) { replaceWithPipe(resources / "demo_face.mov"); },
+         {"--camera", "demo"}, "demo_face.mov is a named pipe, not a regular file"},
+        {"catalogue is a named pipe", [](const fs::path& resources) { replaceWithPipe(resources / "Filters.plist"); },
          {}, "Filters.plist could not be read (not a regular file)"},
         {"catalogue nested without end",
          [](const fs::path& resources) {
@@ -49,13 +72,17 @@ TEST(MakeCommand, ABrokenBundleIsReportedBeforeAnythingIsRecorded) {
         c.breakBundle(resources);
         ::setenv("ZANVIO_RESOURCES", resources.c_str(), 1);
         ::setenv("ZANVIO_HOME", (folder / "home").c_str(), 1);
-        std::vector<std::string> arguments{"make", "--camera", "pattern", "--seconds", "1"};
+        std::vector<std::string> arguments{"make", "--seconds", "1"};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        if (std::find(arguments.begin(), arguments.end(), "--camera") == arguments.end()) {
+            arguments.insert(arguments.end(), {"--camera", "pattern"});
+        }
         const auto result = testing::runProgram(testing::commandLineProgram(), arguments);
         ::setenv("ZANVIO_RESOURCES", bundle.c_str(), 1);
         ::unsetenv("ZANVIO_HOME");
         EXPECT_EQ(result.status, 2) << result.err;
         EXPECT_NE(result.err.find(c.mention), std::string::npos) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
         EXPECT_FALSE(fs::exists(folder / "home" / "tmp" / "zanvio_temp.mov")) << "nothing was recorded";
     }
 }

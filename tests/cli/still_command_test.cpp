@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -45,6 +46,8 @@ TEST_F(StillCommand, BadInputGetsOneLineAndStatusTwo) {
     std::ofstream(folder_ / "notes.txt") << "not a picture";
     const fs::path out = folder_ / "out.png";
     const std::string picture = picture_;
+    const std::string pipe = folder_ / "pipe.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     struct Case {
         std::vector<std::string> arguments;
         const char* mentions;
@@ -54,6 +57,8 @@ TEST_F(StillCommand, BadInputGetsOneLineAndStatusTwo) {
         {{"--distortion", "AudioEffect", "--in", picture, "--out", out}, "AudioEffect"},
         {{"--distortion", "MugSwirlEffect", "--in", folder_ / "missing.png", "--out", out}, "missing.png"},
         {{"--distortion", "MugSwirlEffect", "--in", folder_ / "notes.txt", "--out", out}, "notes.txt"},
+        {{"--distortion", "MugSwirlEffect", "--in", pipe, "--out", out}, "pipe.png is a named pipe"},
+        {{"--distortion", "MugSwirlEffect", "--in", picture, "--out", pipe}, "pipe.png is a named pipe"},
         {{"--distortion", "MugSwirlEffect", "--in", picture, "--out", folder_ / "no" / "such" / "out.png"}, "out.png"},
         {{"--distortion", "MugSwirlEffect", "--rotation", "8", "--in", picture, "--out", out}, "--rotation"},
         {{"--distortion", "MugSwirlEffect", "--rotation", "two", "--in", picture, "--out", out}, "--rotation"},

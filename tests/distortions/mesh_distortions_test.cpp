@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -159,12 +161,16 @@ TEST_P(MeshTableCharacter, MatchesItsRow) {
 INSTANTIATE_TEST_SUITE_P(MeshTables, MeshTableCharacter, ::testing::ValuesIn(kRows),
                          [](const auto& testCase) { return std::string(testCase.param.table); });
 
-TEST(MeshTableFile, RejectsAFileOfTheWrongSize) {
-    const auto path = std::filesystem::temp_directory_path() / "zanvio_broken.mesh";
+TEST(MeshTableFile, RejectsAFileOfTheWrongSizeAMissingOneAndANamedPipe) {
+    const auto path = std::filesystem::temp_directory_path() / ("zanvio_broken-" + std::to_string(::getpid()) + ".mesh");
     { std::ofstream(path) << "ZMSH not a table"; }
     EXPECT_THROW(MeshTable::read(path), MeshTableError);
     std::filesystem::remove(path);
     EXPECT_THROW(MeshTable::read(path), MeshTableError);
+    // Waiting for a writer would hang the filter's first use.
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_THROW(MeshTable::read(path), MeshTableError);
+    std::filesystem::remove(path);
 }
 
 TEST(MeshGridOrder, EveryCellIsCutAlongTheSameDiagonal) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "base/log.h"
 #include "base/main_queue.h"
@@ -80,11 +81,22 @@ TEST_F(VoiceChangerTest, OutputThatCannotBeReplacedReportsNoLocation) {
 }
 
 TEST_F(VoiceChangerTest, UnreadableRecordingReportsNoLocation) {
-    const auto reported = render("Cave", folder_ / "missing.m4a");
-    ASSERT_EQ(reported.size(), 1u);
-    EXPECT_FALSE(reported[0]);
-    ASSERT_EQ(log_.lines().size(), 1u);
-    EXPECT_TRUE(log_.lines()[0].starts_with("Could not open source audio file, ")) << log_.lines()[0];
+    ASSERT_EQ(::mkfifo((folder_ / "pipe.m4a").c_str(), 0600), 0);
+    const std::pair<fs::path, std::string> recordings[] = {
+        {folder_ / "missing.m4a", "No such file or directory"},
+        {folder_ / "pipe.m4a", "is a named pipe, not a regular file"},
+        {writeMono(folder_ / "low.wav", sine(10.0, 0.5, 100.0), 100), "is sound at 100 Hz"},
+    };
+    size_t lines = 0;
+    for (const auto& [recording, reason] : recordings) {
+        const auto reported = render("Cave", recording);
+        ASSERT_EQ(reported.size(), 1u);
+        EXPECT_FALSE(reported[0]);
+        ASSERT_EQ(log_.lines().size(), ++lines) << "one line for each";
+        const std::string line = log_.lines().back();
+        EXPECT_TRUE(line.starts_with("Could not open source audio file, ")) << line;
+        EXPECT_NE(line.find(reason), std::string::npos) << line;
+    }
 }
 
 TEST_F(VoiceChangerTest, NoDocumentsDirectoryReportsNoLocation) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "tests/support/audio_test_support.h"
@@ -39,6 +41,9 @@ TEST(VoiceCommand, BadRequestsFailWithOneLineAndNoOutput) {
     ScratchFolder folder;
     const fs::path in = writeMono(folder / "in.wav", sine(220.0, 0.1, 48000.0), 48000);
     std::ofstream(folder / "words.m4a") << "not sound";
+    const fs::path low = writeMono(folder / "low.wav", sine(20.0, 0.5, 100.0), 100);
+    const fs::path pipe = folder / "pipe.m4a";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const fs::path out = folder / "out.m4a";
     const std::vector<std::vector<std::string>> requests = {
         {"--name", "normal", "--in", in, "--out", out},
@@ -47,6 +52,10 @@ TEST(VoiceCommand, BadRequestsFailWithOneLineAndNoOutput) {
         {"--name", "Robot", "--in", in, "--out", folder / "out.mp3"},
         {"--name", "Robot", "--in", in, "--out", folder / "no" / "folder" / "out.m4a"},
         {"--name", "Robot", "--in", in},
+        {"--name", "Robot", "--in", low, "--out", out},
+        {"--name", "Robot", "--in", pipe, "--out", out},
+        {"--name", "Robot", "--in", "pipe:0", "--out", out},
+        {"--name", "Robot", "--in", in, "--out", pipe},
     };
     for (const auto& request : requests) {
         const auto result = voice(request);
@@ -54,7 +63,8 @@ TEST(VoiceCommand, BadRequestsFailWithOneLineAndNoOutput) {
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
         EXPECT_FALSE(fs::exists(out));
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2) << "nothing left behind";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 4) << "nothing left behind";
+    EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
 }  // namespace

@@ -113,6 +113,44 @@ std::vector<float> renderVoice(const std::string& name, const std::vector<float>
     return readMono(folder / "out.wav");
 }
 
+// Every voice finishes at every rate it takes, with the source's length and sound samples.
+TEST(VoiceRender, EveryVoiceRendersEveryRateToTheSourceLength) {
+    for (const int rate : {8000, 11025, 22050, 44100, 48000, 96000, 192000}) {
+        ScratchFolder folder;
+        const std::vector<float> input = sine(440.0, 0.2, rate);
+        const fs::path in = writeMono(folder / "in.wav", input, rate);
+        for (const VoicePreset& preset : voicePresets()) {
+            auto source = std::make_shared<AudioFileReader>(in);
+            AudioFileWriter output(folder / "out.wav", source->fileSettings());
+            const VoiceRenderResult result = VoiceRender(preset, source).renderInto(&output);
+            output.finish();
+            EXPECT_EQ(result.failures, 0) << preset.name << " at " << rate;
+            const std::vector<float> rendered = readMono(folder / "out.wav");
+            EXPECT_EQ(rendered.size(), input.size()) << preset.name << " at " << rate;
+            EXPECT_TRUE(std::all_of(rendered.begin(), rendered.end(), [](float sample) { return std::isfinite(sample); }))
+                << preset.name << " at " << rate;
+        }
+    }
+}
+
+// Below telephone sound or above the fastest studio rate, no unit is built at all.
+TEST(VoiceRender, RatesOutsideTheUnitsRangeAreRefusedNamingTheFile) {
+    ScratchFolder folder;
+    for (const int rate : {1, 100, 7999, 384001}) {
+        const fs::path in = writeMono(folder / "in.wav", sine(0.25 * rate, 0.5, rate), rate);
+        const auto source = std::make_shared<AudioFileReader>(in);
+        try {
+            VoiceRender render(*findVoicePreset("Robot"), source);
+            ADD_FAILURE() << rate << " Hz was taken";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_EQ(error.what(), in.string() + " is sound at " + std::to_string(rate) +
+                                        " Hz; voices take 8000 to 384000 Hz");
+        }
+    }
+    const fs::path in = writeMono(folder / "in.wav", sine(440.0, 0.1, 384000), 384000);
+    EXPECT_NO_THROW(VoiceRender(*findVoicePreset("Robot"), std::make_shared<AudioFileReader>(in)));
+}
+
 TEST(VoiceRender, ChipmunkAndGorillaShiftASineByTheirCents) {
     for (const auto& [name, cents] : {std::pair{"Chipmunk", 1500.0}, std::pair{"Gorilla", -500.0}}) {
         const std::vector<float> output = renderVoice(name, sine(220.0, 1.0, kRate));
