@@ -39,6 +39,12 @@ void collect(QQuickItem& item, std::vector<Control>& controls) {
     }
 }
 
+// A mouse area keeps an "enabled" of its own, apart from the item's: switched off, it lets presses
+// through while the item still counts as enabled.
+bool takesPresses(const QQuickItem& item) {
+    return (item.acceptedMouseButtons() & Qt::LeftButton) && item.property("enabled").toBool();
+}
+
 // The item a mouse press at a point of the window goes to, as Qt Quick delivers it: the top-most
 // shown, enabled item there that takes mouse buttons; what takes none (a picture, a text, a
 // backdrop) lets the press through to what lies below, and a clipping item hides its children
@@ -58,7 +64,7 @@ const QQuickItem* pressTarget(const QQuickItem& item, QPointF scenePoint) {
             return target;
         }
     }
-    return inside && (item.acceptedMouseButtons() & Qt::LeftButton) ? &item : nullptr;
+    return inside && takesPresses(item) ? &item : nullptr;
 }
 
 }  // namespace

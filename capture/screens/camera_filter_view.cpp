@@ -5,10 +5,6 @@
 namespace zanvio {
 
 CameraFilterView::CameraFilterView() : ui::NibView("CameraFilterView") {
-    registerOutlet("cameraFilterView", cameraFilterView);
-    registerOutlet("cameraContainerView", cameraContainerView);
-    registerOutlet("lblFilterName", lblFilterName);
-    registerOutlet("viewExtra", viewExtra);
 }
 
 ui::LiveFrameView& CameraFilterView::liveView() {
@@ -26,11 +22,6 @@ ui::LiveFrameView& CameraFilterView::liveView() {
 }
 
 ZanvioView::ZanvioView() : ui::NibView("ZanvioView") {
-    registerOutlet("viewZanvio", viewZanvio);
-    registerOutlet("btnIcon", btnIcon);
-    registerOutlet("btnDownArrow", btnDownArrow);
-    registerOutlet("lblTitle", lblTitle);
-    registerOutlet("lblDesc", lblDesc);
     lblTitle.text.set(localized("KPranklet"));
     lblDesc.text.set(localized("KTakeFunnyPhotos"));
     tag.set(kTag);

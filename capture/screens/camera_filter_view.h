@@ -18,10 +18,10 @@ public:
 
     CameraFilterView();
 
-    ui::View cameraFilterView;
-    ui::View cameraContainerView;
-    ui::Label lblFilterName;
-    ui::View viewExtra;
+    ZANVIO_OUTLET(ui::View, cameraFilterView);
+    ZANVIO_OUTLET(ui::View, cameraContainerView);
+    ZANVIO_OUTLET(ui::Label, lblFilterName);
+    ZANVIO_OUTLET(ui::View, viewExtra);
 
     // The live picture tagged 5008 in the live area, made on first use to cover it.
     ui::LiveFrameView& liveView();
@@ -34,11 +34,11 @@ public:
 
     ZanvioView();
 
-    ui::View viewZanvio;
-    ui::Button btnIcon;
-    ui::Button btnDownArrow;
-    ui::Label lblTitle;
-    ui::Label lblDesc;
+    ZANVIO_OUTLET(ui::View, viewZanvio);
+    ZANVIO_OUTLET(ui::Button, btnIcon);
+    ZANVIO_OUTLET(ui::Button, btnDownArrow);
+    ZANVIO_OUTLET(ui::Label, lblTitle);
+    ZANVIO_OUTLET(ui::Label, lblDesc);
 };
 
 }  // namespace zanvio

@@ -61,29 +61,8 @@ const char* failureMessageKey(MakingStep step) {
 }  // namespace
 
 CaptureVC::CaptureVC() : MakingFlowScreen("CaptureVC") {
-    registerOutlet("heightOfNavigationBar", heightOfNavigationBar);
-    registerOutlet("gpuContainerView", gpuContainerView);
-    registerOutlet("gpuVideoContainerView", gpuVideoContainerView);
-    registerOutlet("gpuPreviewView", gpuPreviewView);
-    registerOutlet("collectionContainerView", collectionContainerView);
-    registerOutlet("btnBack", btnBack);
     btnBack.setKeyEquivalent(ui::KeyEquivalent::escape);
-    registerOutlet("btnFlipCamera", btnFlipCamera);
-    registerOutlet("btnFlash", btnFlash);
-    registerOutlet("btnSettings", btnSettings);
-    registerOutlet("btnCameraRecord", btnCameraRecord);
     btnCameraRecord.setKeyEquivalent(ui::KeyEquivalent::space);
-    registerOutlet("viewTimer", viewTimer);
-    registerOutlet("lblTimer", lblTimer);
-    registerOutlet("sideControlerContainerView", sideControlerContainerView);
-    registerOutlet("btnFaceFilter", btnFaceFilter);
-    registerOutlet("btnCameraEffect", btnCameraEffect);
-    registerOutlet("btnAudio", btnAudio);
-    registerOutlet("btnAdd", btnAdd);
-    registerOutlet("visualProgressViewContainer", visualProgressViewContainer);
-    registerOutlet("outerCircle", outerCircle);
-    registerOutlet("innerCircle", innerCircle);
-    registerOutlet("lblMakingVideo", lblMakingVideo);
     grid_ = std::make_shared<CaptureSelectionGrid>(CaptureSelectionGrid::Handlers{
         [this](int index) { selectCameraFilterAction(index); }, [this](int index) { selectCameraEffectAction(index); },
         [this] { btnRedirectToPrankletWithSender(); }});

@@ -31,29 +31,29 @@ public:
     CaptureVC();
     ~CaptureVC() override;
 
-    ui::LayoutConstraint heightOfNavigationBar;
-    ui::View gpuContainerView;
-    ui::View gpuVideoContainerView;
-    ui::LiveFrameView gpuPreviewView;
-    ui::View collectionContainerView;
-    ui::Button btnBack;
-    ui::Button btnFlipCamera;
-    ui::Button btnFlash;
-    ui::Button btnSettings;
-    ui::Button btnCameraRecord;
-    ui::View viewTimer;
-    ui::Label lblTimer;
-    ui::View sideControlerContainerView;
-    ui::Button btnFaceFilter;
-    ui::Button btnCameraEffect;
-    ui::Button btnAudio;
-    ui::Button btnAdd;
+    ZANVIO_OUTLET(ui::LayoutConstraint, heightOfNavigationBar);
+    ZANVIO_OUTLET(ui::View, gpuContainerView);
+    ZANVIO_OUTLET(ui::View, gpuVideoContainerView);
+    ZANVIO_OUTLET(ui::LiveFrameView, gpuPreviewView);
+    ZANVIO_OUTLET(ui::View, collectionContainerView);
+    ZANVIO_OUTLET(ui::Button, btnBack);
+    ZANVIO_OUTLET(ui::Button, btnFlipCamera);
+    ZANVIO_OUTLET(ui::Button, btnFlash);
+    ZANVIO_OUTLET(ui::Button, btnSettings);
+    ZANVIO_OUTLET(ui::Button, btnCameraRecord);
+    ZANVIO_OUTLET(ui::View, viewTimer);
+    ZANVIO_OUTLET(ui::Label, lblTimer);
+    ZANVIO_OUTLET(ui::View, sideControlerContainerView);
+    ZANVIO_OUTLET(ui::Button, btnFaceFilter);
+    ZANVIO_OUTLET(ui::Button, btnCameraEffect);
+    ZANVIO_OUTLET(ui::Button, btnAudio);
+    ZANVIO_OUTLET(ui::Button, btnAdd);
     // The progress overlay and its loader's two circles, turning opposite ways.
-    ui::View visualProgressViewContainer;
-    ui::RotatingView outerCircle{"rotateOuter", 2.0 * 3.141592653589793, 1.7};
-    ui::RotatingView innerCircle{"rotateInner", -2.0 * 3.141592653589793, 1.2};
+    ZANVIO_OUTLET(ui::View, visualProgressViewContainer);
+    ZANVIO_OUTLET(ui::RotatingView, outerCircle, "rotateOuter", 2.0 * 3.141592653589793, 1.7);
+    ZANVIO_OUTLET(ui::RotatingView, innerCircle, "rotateInner", -2.0 * 3.141592653589793, 1.2);
     // What the overlay says while the movie is made.
-    ui::Label lblMakingVideo;
+    ZANVIO_OUTLET(ui::Label, lblMakingVideo);
 
     void btnBackAction();
     void flipCamera();

@@ -16,9 +16,7 @@ EffectPickerVC::EffectPickerVC(std::string className, const Layout& layout)
     : MakingFlowScreen(std::move(className)), layout_(layout) {
     registerOutlet(layout.titleLabel, lblTitle);
     registerOutlet(layout.grid, grid);
-    registerOutlet("btnNext", btnNext);
     btnNext.setKeyEquivalent(ui::KeyEquivalent::enter);
-    registerOutlet("viewBlur", viewBlur);
     registerAction("btnNextAction", [this](const auto&) { btnNextAction(); });
     registerAction("btnBack", [this](const auto&) { btnBack(); });
 }

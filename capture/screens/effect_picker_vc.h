@@ -26,8 +26,8 @@ public:
 
     ui::Label lblTitle;
     ui::CollectionView grid;
-    ui::Button btnNext;
-    ui::View viewBlur;
+    ZANVIO_OUTLET(ui::Button, btnNext);
+    ZANVIO_OUTLET(ui::View, viewBlur);
 
     // The highlighted card.
     std::optional<int> selectedIndex;

@@ -72,7 +72,8 @@ struct NamesUsed {
 };
 
 // The literal names a file binds: properties naming an outlet or an action, the bridge's calls,
-// and outlets read through the outlet map.
+// and outlets read through its own outlet map (another bridge's, a child's or a cell's, is its
+// own file's business).
 NamesUsed namesIn(const std::string& text) {
     NamesUsed used;
     const auto collect = [&text](const std::regex& pattern, std::set<std::string>& into) {
@@ -82,7 +83,7 @@ NamesUsed namesIn(const std::string& text) {
     };
     collect(std::regex(R"re(\b(?:outlet|button|label)\s*:\s*"(\w+)")re"), used.outlets);
     collect(std::regex(R"re(\.(?:tap|cell|select|header|children|subviews|scrolled)\(\s*"(\w+)")re"), used.outlets);
-    collect(std::regex(R"re(\b(?:o|outlets)\.(\w+))re"), used.outlets);
+    collect(std::regex(R"re(\b(?:vc\.outlets|o)\.(\w+))re"), used.outlets);
     collect(std::regex(R"re(outlets\[\s*"(\w+)"\s*\])re"), used.outlets);
     collect(std::regex(R"re(\baction\s*:\s*"(\w+)")re"), used.actions);
     collect(std::regex(R"re(\.send\(\s*"(\w+)")re"), used.actions);

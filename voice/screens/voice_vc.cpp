@@ -60,23 +60,11 @@ std::shared_ptr<AudioEffectMaster> preselectedVoice() {
 }  // namespace
 
 ChooseVoiceTblCell::ChooseVoiceTblCell() : ui::CollectionViewCell("ChooseVoiceTblCell") {
-    registerOutlet("selectionView", selectionView);
-    registerOutlet("icons", icons);
-    registerOutlet("voiceNameLbl", voiceNameLbl);
-    registerOutlet("playPauseImg", playPauseImg);
-    registerOutlet("playPauseBtn", playPauseBtn);
 }
 
 VoiceVC::VoiceVC() : MakingFlowScreen("VoiceVC") {
-    registerOutlet("voiceTblView", voiceTblView);
-    registerOutlet("chooseVoiceLbl", chooseVoiceLbl);
-    registerOutlet("btnNext", btnNext);
     btnNext.setKeyEquivalent(ui::KeyEquivalent::enter);
-    registerOutlet("btnBack", btnBack);
     btnBack.setKeyEquivalent(ui::KeyEquivalent::escape);
-    registerOutlet("viewMicrophone", viewMicrophone);
-    registerOutlet("lblYourMicrophone", lblYourMicrophone);
-    registerOutlet("btnOkay", btnOkay);
     registerAction("btnNextAction", [this](const auto&) { btnNextAction(); });
     registerAction("btnBackAction", [this](const auto&) { btnBackAction(); });
     registerAction("btnMicrophoneOkay", [this](const auto&) { btnMicrophoneOkay(); });

@@ -22,11 +22,11 @@ public:
 class ChooseVoiceTblCell : public ui::CollectionViewCell {
 public:
     ChooseVoiceTblCell();
-    ui::View selectionView;
-    ui::ImageView icons;
-    ui::Label voiceNameLbl;
-    ui::ImageView playPauseImg;
-    ui::Button playPauseBtn;
+    ZANVIO_OUTLET(ui::View, selectionView);
+    ZANVIO_OUTLET(ui::ImageView, icons);
+    ZANVIO_OUTLET(ui::Label, voiceNameLbl);
+    ZANVIO_OUTLET(ui::ImageView, playPauseImg);
+    ZANVIO_OUTLET(ui::Button, playPauseBtn);
 };
 
 // The voice picker: twelve voices with icons, a sample on tap, and on to the capture screen.
@@ -41,13 +41,13 @@ public:
     std::weak_ptr<VoiceVCDelegate> delegate;
 
     // One row per voice, as a single-column list.
-    ui::CollectionView voiceTblView;
-    ui::Label chooseVoiceLbl;
-    ui::Button btnNext;
-    ui::Button btnBack;
-    ui::View viewMicrophone;
-    ui::Label lblYourMicrophone;
-    ui::Button btnOkay;
+    ZANVIO_OUTLET(ui::CollectionView, voiceTblView);
+    ZANVIO_OUTLET(ui::Label, chooseVoiceLbl);
+    ZANVIO_OUTLET(ui::Button, btnNext);
+    ZANVIO_OUTLET(ui::Button, btnBack);
+    ZANVIO_OUTLET(ui::View, viewMicrophone);
+    ZANVIO_OUTLET(ui::Label, lblYourMicrophone);
+    ZANVIO_OUTLET(ui::Button, btnOkay);
 
     void btnNextAction();
     void btnBackAction();

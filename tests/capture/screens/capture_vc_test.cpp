@@ -55,7 +55,7 @@ TEST_F(CaptureScreen, ShowsTheLivePictureAtTheSizeItIsShown) {
 
     capture->perform("btnFlipCamera");
     screens_.drain();
-    EXPECT_FALSE(capture->btnFlash.hidden.get()) << "the back camera shows the torch button";
+    EXPECT_TRUE(capture->btnFlash.hidden.get()) << "a camera without a torch shows no torch button, front or back";
 }
 
 TEST_F(CaptureScreen, TapsStartAndStopTheRecordingWhichEndsOnThePlaybackScreen) {

@@ -12,6 +12,7 @@
 #include "shell/device.h"
 #include "shell/localization.h"
 #include "shell/parent_view_controller.h"
+#include "shell/routes.h"
 #include "shell/user_defaults.h"
 #include "tests/support/screen_environment.h"
 #include "ui/application.h"
@@ -21,12 +22,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Where the home screen asked to go; the screens there belong to other folders.
+struct AskedRoutes final : Routes {
+    void openMakingFlow(ui::ViewController&) override { ++makingFlows; }
+    void restartMakingFlow(ui::ViewController&) override {}
+    void openSettings(ui::ViewController&, Placement) override {}
+    void openPromotion(ui::ViewController&) override {}
+    int makingFlows = 0;
+};
+
 class HomeScreen : public ::testing::Test {
 protected:
     HomeScreen() {
         registerLibraryScreens();
         ui::Application::shared().setSettingsOpener([this] { ++settingsOpened_; });
+        Routes::setShared(routes_);
     }
+    ~HomeScreen() override { Routes::setShared(nullptr); }
 
     std::shared_ptr<HomeVC> showHome() {
         auto home = std::make_shared<HomeVC>();
@@ -43,6 +55,7 @@ protected:
 
     testing::ScreenEnvironment screens_;
     std::shared_ptr<ParentNavigationController> stack_;
+    std::shared_ptr<AskedRoutes> routes_ = std::make_shared<AskedRoutes>();
     int settingsOpened_ = 0;
 };
 
@@ -160,12 +173,11 @@ TEST_F(HomeScreen, GrantedCameraAsksTheMicrophoneThenGoesOnToTheMakingFlow) {
     });
     auto home = showHome();
     home->perform("btnCreateVideoWithSender");
-    LogCapture log;
     home->perform("btnOkayWithSender");
     screens_.drain();
     EXPECT_EQ(asked, (std::vector<MediaType>{MediaType::camera, MediaType::microphone}));
     EXPECT_TRUE(UserDefaults::standard().boolForKey(kIsCameraPermissionShown));
-    EXPECT_EQ(countLines(log, "the effect picker comes next"), 1u) << "a refused microphone does not block";
+    EXPECT_EQ(routes_->makingFlows, 1) << "a refused microphone does not block";
 }
 
 TEST_F(HomeScreen, CameraAlreadyAllowedAndMicrophoneDeniedGoStraightOn) {
@@ -177,12 +189,11 @@ TEST_F(HomeScreen, CameraAlreadyAllowedAndMicrophoneDeniedGoStraightOn) {
         reply(true);
     });
     auto home = showHome();
-    LogCapture log;
     home->perform("btnCreateVideoWithSender");
     EXPECT_TRUE(home->viewCameraPermission.hidden.get());
     screens_.drain();
     EXPECT_EQ(asked, 0);
-    EXPECT_TRUE(log.contains("the effect picker comes next"));
+    EXPECT_EQ(routes_->makingFlows, 1);
     EXPECT_FALSE(UserDefaults::standard().hasValue(kIsCameraPermissionShown));
 }
 

@@ -87,13 +87,15 @@ TEST_F(VoicePicker, TheMicrophonePanelShowsHalfASecondAfterLoadWhenAccessIsMissi
     }
 }
 
-TEST_F(VoicePicker, NextInAStackOpensTheCaptureScreenButNotFromASheet) {
+// Opened over the capture screen, the picker has told it each choice already: Next closes the
+// sheet instead of opening a second capture screen.
+TEST_F(VoicePicker, NextFromASheetClosesIt) {
     auto voice = showInStack();
     auto sheet = std::make_shared<VoiceVC>();
     voice->present(sheet, false);
     sheet->perform("btnNextAction");
     screens_.drain();
-    EXPECT_EQ(ui::Application::shared().keyWindow().topMostViewController(), sheet.get());
+    EXPECT_EQ(ui::Application::shared().keyWindow().topMostViewController(), voice.get());
 }
 
 }  // namespace
