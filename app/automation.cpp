@@ -25,6 +25,9 @@ Automation::Automation(const QString& script, QQuickWindow& window, WindowHost& 
 }
 
 void Automation::start() {
+    // A person types into the window they look at: it has the keyboard, with or without a window
+    // manager to give it.
+    window_.requestActivate();
     QTimer::singleShot(0, this, &Automation::next);
 }
 
