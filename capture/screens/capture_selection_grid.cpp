@@ -121,15 +121,17 @@ std::shared_ptr<CameraFilterView> CaptureSelectionGrid::makeTile(const Selection
     tile->backgroundColor.set(Color::clear());
     tile->setFrame(grid.slotFrame(slot));
     const auto index = static_cast<size_t>(entry);
+    // The recipe in use is the catalogue record the capture screen was handed.
+    const EffectSelection& inUse = pipeline_->selection();
     bool current = false;
     if (isDistortionSelected) {
         const auto& choice = *sharedList(&AppDelegate::arrDistortion)[index];
         tile->lblFilterName.text.set(localizedDistortionName(choice.distortion ? choice.distortion->name : std::string()));
-        current = choice.isSelected.value_or(false);
+        current = choice.distortion && inUse.selectedDistoration && choice.distortion == inUse.selectedDistoration->distortion;
     } else {
         const auto& choice = *sharedList(&AppDelegate::arrEffect)[index];
         tile->lblFilterName.text.set(localizedFilterName(choice.effect ? choice.effect->name : std::string()));
-        current = choice.isSelected.value_or(false);
+        current = choice.effect && inUse.selectedPhotoEffect && choice.effect == inUse.selectedPhotoEffect->effect;
     }
     // The effect in use is framed, so the user sees where they are.
     if (current) {
