@@ -6,8 +6,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <ranges>
-
 #include "app/controls.h"
 
 #include "base/log.h"
@@ -141,8 +139,11 @@ QQuickItem* Automation::findControl(const QStringList& words) const {
     const QString& className = words[1];
     const QString& outlet = words[2];
     const std::vector<QQuickItem*> shown = host_.shownItems();
-    for (QQuickItem* screen : shown | std::views::reverse) {
-        for (const Control& control : controlsBelow(*screen) | std::views::reverse) {
+    // The top screen first, and in it the control drawn last.
+    for (auto screen = shown.rbegin(); screen != shown.rend(); ++screen) {
+        const std::vector<Control> controls = controlsBelow(**screen);
+        for (auto each = controls.rbegin(); each != controls.rend(); ++each) {
+            const Control& control = *each;
             if (control.outlet != outlet || control.bridge->className() != className) {
                 continue;
             }

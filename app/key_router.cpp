@@ -2,8 +2,6 @@
 
 #include <QKeyEvent>
 
-#include <ranges>
-
 #include "app/controls.h"
 #include "ui/application.h"
 
@@ -58,10 +56,10 @@ bool KeyRouter::press(ui::KeyEquivalent key) {
     }
     // The top screen's controls, the one drawn last first.
     const std::vector<Control> controls = controlsBelow(*shown.back());
-    for (const Control& control : controls | std::views::reverse) {
-        const ui::Button* button = control.button();
-        if (button && button->answersKey(key) && isReachable(*control.item)) {
-            return activate(*control.item);
+    for (auto control = controls.rbegin(); control != controls.rend(); ++control) {
+        const ui::Button* button = control->button();
+        if (button && button->answersKey(key) && isReachable(*control->item)) {
+            return activate(*control->item);
         }
     }
     return key == ui::KeyEquivalent::escape && ui::Application::shared().keyWindow().goBack();
