@@ -105,7 +105,7 @@ void CapturePipeline::followFace(std::shared_ptr<FaceTracker> tracker) {
 }
 
 std::shared_ptr<EffectFilterCombo> CapturePipeline::buildGraph() const {
-    auto graph = EffectsManager::effectWithDistortion(selection_.selectedDistoration->distortion,
+    auto graph = EffectsManager::effectWithDistortion(selection_.selectedDistortion->distortion,
                                                       selection_.selectedPhotoEffect->effect, false, false);
     if (faceFollowing_) {
         graph->followFace(faceFollowing_);
@@ -161,7 +161,7 @@ void CapturePipeline::rebuildChain(bool keepOverlaySound) {
         videoOverlayPlayer_->stop();
     }
 
-    if (selection_.selectedPhotoEffect && selection_.selectedDistoration) {
+    if (selection_.selectedPhotoEffect && selection_.selectedDistortion) {
         previewGraph_ = buildGraph();
         if (previewGraph_) {
             if (!keepOverlaySound) {
@@ -207,7 +207,7 @@ void CapturePipeline::attachRecordingGraph() {
         recordingGraph_->removeAllTargets();
     }
     recordingGraph_.reset();
-    if (selection_.selectedDistoration && selection_.selectedPhotoEffect) {
+    if (selection_.selectedDistortion && selection_.selectedPhotoEffect) {
         recordingGraph_ = buildGraph();
         if (recordingGraph_ && gpuVideoCamera_) {
             gpuVideoCamera_->addTarget(recordingGraph_);

@@ -211,11 +211,11 @@ bool isThreeByFourPortrait(ImageSize size) {
 }  // namespace
 
 ClipRenderer::ClipRenderer(const EffectSelection& selection) {
-    if (!selection.selectedDistoration || !selection.selectedDistoration->distortion || !selection.selectedPhotoEffect ||
+    if (!selection.selectedDistortion || !selection.selectedDistortion->distortion || !selection.selectedPhotoEffect ||
         !selection.selectedPhotoEffect->effect) {
         throw std::invalid_argument("a clip needs a distortion and a colour filter");
     }
-    distortion_ = selection.selectedDistoration->distortion;
+    distortion_ = selection.selectedDistortion->distortion;
     filter_ = selection.selectedPhotoEffect->effect;
     if (const auto& voice = selection.selectedAudioSound) {
         voice_ = voice->audio ? findVoicePreset(voice->audio->name) : nullptr;

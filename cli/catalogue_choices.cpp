@@ -73,11 +73,11 @@ EffectSelection chosenSelection(const SelectionLists& lists, const std::string& 
     }
     for (const auto& entry : lists.arrDistortion) {
         if (entry->distortion && entry->distortion->className == distortionClass) {
-            selection.selectedDistoration = entry;
+            selection.selectedDistortion = entry;
             break;
         }
     }
-    if (!selection.selectedDistoration) {
+    if (!selection.selectedDistortion) {
         throw UsageError("the catalogue offers no distortion '" + distortionClass + "' (see zanvio effects)");
     }
     selection.selectedDistortionFilter = distortionClass;

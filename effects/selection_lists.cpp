@@ -9,6 +9,7 @@
 #include "media/media_error.h"
 
 namespace zanvio {
+
 bool isNormalVoice(const std::string& name) {
     std::string lower = name;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -33,7 +34,7 @@ SelectionLists buildSelectionLists(const EffectsManager& catalogue, const ClassR
     SelectionLists lists;
     const auto placeholder = filterPlaceholderImage();
     for (const auto& record : catalogue.distortions()) {
-        auto entry = std::make_shared<DistorionFilter>();
+        auto entry = std::make_shared<DistortionFilter>();
         entry->filteredImage = placeholder;
         entry->objEffectFilter = std::dynamic_pointer_cast<ImageFilter>(classes.create(record->className));
         entry->distortion = record;

@@ -17,7 +17,7 @@ class EffectFilterCombo;
 class EffectsManager;
 
 // A distortion of the catalogue as the pickers show it.
-class DistorionFilter : public Object {
+class DistortionFilter : public Object {
 public:
     std::optional<bool> isSelected;
     std::shared_ptr<const RgbaImage> filteredImage;
@@ -44,7 +44,7 @@ public:
 
 // The three lists the screens share for the life of the process, in catalogue order.
 struct SelectionLists {
-    std::vector<std::shared_ptr<DistorionFilter>> arrDistortion;
+    std::vector<std::shared_ptr<DistortionFilter>> arrDistortion;
     std::vector<std::shared_ptr<PhotoEffect>> arrEffect;
     std::vector<std::shared_ptr<AudioEffectMaster>> arrAudio;
 };
@@ -52,7 +52,7 @@ struct SelectionLists {
 // The choices of the making flow as they travel from screen to screen.
 struct EffectSelection {
     std::optional<std::string> selectedDistortionFilter;  // class name of the chosen distortion
-    std::shared_ptr<DistorionFilter> selectedDistoration;
+    std::shared_ptr<DistortionFilter> selectedDistortion;
     std::optional<std::string> selectedEffect;  // name of the chosen colour filter
     std::shared_ptr<PhotoEffect> selectedPhotoEffect;
     std::shared_ptr<AudioEffectMaster> selectedAudioSound;

@@ -10,7 +10,6 @@ namespace zanvio {
 FirstVC::FirstVC() : ParentViewController("FirstVC") {
     btnLetsStart.setKeyEquivalent(ui::KeyEquivalent::enter);
     registerAction("btnLetsStartClicked", [this](const auto&) { btnLetsStartClicked(); });
-    registerAction("btnCloseClicked", [this](const auto&) { btnCloseClicked(); });
 }
 
 void FirstVC::viewDidLoad() {
@@ -28,10 +27,6 @@ void FirstVC::btnLetsStartClicked() {
     if (auto* navigation = navigationController()) {
         navigation->pushViewController(ui::Storyboard("Onboarding").instantiateViewController("OnboardingVC"), true);
     }
-}
-
-void FirstVC::btnCloseClicked() {
-    dismiss(true);
 }
 
 }  // namespace zanvio

@@ -15,7 +15,6 @@ public:
     ZANVIO_OUTLET(ui::LayoutConstraint, cnBottomOfDesc, 40.0);
 
     void btnLetsStartClicked();
-    void btnCloseClicked();
 
 protected:
     void viewDidLoad() override;

@@ -8,6 +8,7 @@
 #include "shell/localization.h"
 #include "shell/parent_view_controller.h"
 #include "shell/user_defaults.h"
+#include "ui/navigation_controller.h"
 #include "ui/storyboard.h"
 
 namespace zanvio {
@@ -19,8 +20,8 @@ bool AppDelegate::didFinishLaunching() {
     Appearance::shared().barButtonFont = {"SFProRounded-Semibold", 18.0};
     KeyboardAvoidance::shared().enable(false);
     routeToRootScreen();
-    EffectManagerSharedInstance = &EffectsManager::instance();
-    SelectionLists lists = buildSelectionLists(*EffectManagerSharedInstance);
+    effectsManager = &EffectsManager::instance();
+    SelectionLists lists = buildSelectionLists(*effectsManager);
     arrDistortion = std::move(lists.arrDistortion);
     arrEffect = std::move(lists.arrEffect);
     arrAudio = std::move(lists.arrAudio);
@@ -38,7 +39,7 @@ void AppDelegate::routeToRootScreen() {
             first = ui::Storyboard("Main").instantiateViewController("HomeVC");
         }
     }
-    auto navigation = std::make_shared<ParentNavigationController>(std::move(first));
+    auto navigation = std::make_shared<ui::NavigationController>(std::move(first));
     navigation->navigationBar.hidden.set(true);
     ui::Application::shared().keyWindow().setRootViewController(std::move(navigation), 0.6);
 }

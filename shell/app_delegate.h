@@ -15,17 +15,12 @@ class AppDelegate : public ui::ApplicationDelegate, public std::enable_shared_fr
 public:
     // Quick-action type of the desktop entry's action.
     static constexpr const char* kDeleteAppShortcut = "delete_app";
-    // Portrait only.
-    static constexpr int kPortraitOrientationMask = 2;
-
-    int orientationLock = kPortraitOrientationMask;
-    EffectsManager* EffectManagerSharedInstance = nullptr;
-    std::vector<std::shared_ptr<DistorionFilter>> arrDistortion;
+    EffectsManager* effectsManager = nullptr;
+    std::vector<std::shared_ptr<DistortionFilter>> arrDistortion;
     std::vector<std::shared_ptr<PhotoEffect>> arrEffect;
     std::vector<std::shared_ptr<AudioEffectMaster>> arrAudio;
 
     bool didFinishLaunching() override;
-    int supportedInterfaceOrientations() const { return orientationLock; }
     void applicationWillResignActive() override;
     void performActionForShortcutItem(const ui::ShortcutItem& item, const std::function<void(bool)>& completion) override;
 

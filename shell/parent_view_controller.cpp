@@ -4,26 +4,12 @@
 #include "base/main_queue.h"
 #include "shell/device.h"
 #include "shell/extension_bundle.h"
+#include "ui/navigation_controller.h"
 
 namespace zanvio {
 
-ParentViewController::~ParentViewController() {
-    if (MIKeyboardManager::shared().delegate == this) {
-        MIKeyboardManager::shared().delegate = nullptr;
-    }
-}
-
-void ParentViewController::viewDidLoad() {
-    MIKeyboardManager::shared().delegate = this;
-}
-
 void ParentViewController::viewWillAppear(bool /*animated*/) {
-    MIKeyboardManager::shared().startObserving();
     applyLayoutConstants();
-}
-
-void ParentViewController::viewWillDisappear(bool /*animated*/) {
-    MIKeyboardManager::shared().stopObserving();
 }
 
 void ParentViewController::viewDidLayoutSubviews() {
@@ -84,23 +70,5 @@ void ParentViewController::addLightBlurOverlay(ui::View& target) {
 }
 
 void ParentViewController::rightBarButtonClickedWithSender(ui::BarButtonItem& /*sender*/) {}
-
-void ParentViewController::keyboardWillShowWithNotification(const NotificationCenter::UserInfo& /*notification*/,
-                                                            double /*keyboardHeight*/) {}
-
-void ParentViewController::keyboardWillHideWithNotification(const NotificationCenter::UserInfo& /*notification*/) {}
-
-void ParentViewController::keyboardWillChangeFrameWithNotification(const NotificationCenter::UserInfo& /*notification*/,
-                                                                   double /*keyboardHeight*/) {}
-
-bool ParentNavigationController::prefersStatusBarHidden() const {
-    auto* top = dynamic_cast<ParentViewController*>(topViewController().get());
-    return top && top->isStatusBarHidden;
-}
-
-std::string ParentNavigationController::preferredStatusBarStyle() const {
-    auto* top = dynamic_cast<ParentViewController*>(topViewController().get());
-    return top ? top->statusbarStyle : "default";
-}
 
 }  // namespace zanvio

@@ -12,6 +12,7 @@
 #include "ui/alert_controller.h"
 #include "ui/application.h"
 #include "ui/attributed_string.h"
+#include "ui/navigation_controller.h"
 #include "ui/storyboard.h"
 
 namespace zanvio {
@@ -104,7 +105,7 @@ void GeneralVC::showLegalPage(CMSType type) {
         return;
     }
     page->cmsType = type;
-    present(std::make_shared<ParentNavigationController>(page), true);
+    present(std::make_shared<ui::NavigationController>(page), true);
 }
 
 void GeneralVC::presentPrivacyOptions() {

@@ -11,6 +11,7 @@
 #include "support/language_vc.h"
 #include "ui/alert_controller.h"
 #include "ui/application.h"
+#include "ui/navigation_controller.h"
 #include "ui/storyboard.h"
 #include "ui/text_share_controller.h"
 
@@ -68,7 +69,7 @@ void ProfileVC::btnProfileOptionsClickedWithSender(int tag) {
             auto howTo = ui::instantiateFromNib<HowToPlayVC>("HowToPlayVC");
             if (howTo) {
                 howTo->isFromOnboarding = false;
-                present(std::make_shared<ParentNavigationController>(howTo), true);
+                present(std::make_shared<ui::NavigationController>(howTo), true);
             }
             break;
         }

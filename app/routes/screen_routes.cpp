@@ -36,7 +36,7 @@ void ScreenRoutes::openSettings(ui::ViewController& from, Placement placement) {
         stack->pushViewController(std::move(settings), true);
         return;
     }
-    auto sheet = std::make_shared<ParentNavigationController>(std::move(settings));
+    auto sheet = std::make_shared<ui::NavigationController>(std::move(settings));
     sheet->modalPresentationStyle = ui::ModalPresentationStyle::pageSheet;
     from.present(std::move(sheet), true);
 }

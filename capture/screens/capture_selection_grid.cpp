@@ -127,7 +127,7 @@ std::shared_ptr<CameraFilterView> CaptureSelectionGrid::makeTile(const Selection
     if (isDistortionSelected) {
         const auto& choice = *sharedList(&AppDelegate::arrDistortion)[index];
         tile->lblFilterName.text.set(localizedDistortionName(choice.distortion ? choice.distortion->name : std::string()));
-        current = choice.distortion && inUse.selectedDistoration && choice.distortion == inUse.selectedDistoration->distortion;
+        current = choice.distortion && inUse.selectedDistortion && choice.distortion == inUse.selectedDistortion->distortion;
     } else {
         const auto& choice = *sharedList(&AppDelegate::arrEffect)[index];
         tile->lblFilterName.text.set(localizedFilterName(choice.effect ? choice.effect->name : std::string()));
@@ -158,7 +158,7 @@ std::shared_ptr<ImageFilter> CaptureSelectionGrid::tileEffect(int entry) const {
     if (isDistortionSelected) {
         return sharedList(&AppDelegate::arrDistortion)[index]->objEffectFilter;
     }
-    const auto& chosen = pipeline_->selection().selectedDistoration;
+    const auto& chosen = pipeline_->selection().selectedDistortion;
     const auto& effect = sharedList(&AppDelegate::arrEffect)[index]->effect;
     if (!chosen || !effect) {
         return nullptr;

@@ -282,7 +282,7 @@ void CaptureVC::selectCameraFilterAction(int index) {
     const auto& entry = distortions[static_cast<size_t>(index)];
     choose([&](EffectSelection& selection) {
         selection.selectedDistortionFilter = entry->distortion ? std::optional(entry->distortion->className) : std::nullopt;
-        selection.selectedDistoration = entry;
+        selection.selectedDistortion = entry;
     });
 }
 

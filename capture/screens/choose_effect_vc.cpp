@@ -25,10 +25,10 @@ void ChooseEffectVC::handOn(int item) {
     const std::string name = entry->distortion ? entry->distortion->name : std::string();
     logDebug("Selected Effect Name: " + name);
     selectedEffect = name;
-    selectedDistoration = entry;
+    selectedDistortion = entry;
     EffectSelection handedOn;
     handedOn.selectedDistortionFilter = entry->distortion ? std::optional(entry->distortion->className) : std::nullopt;
-    handedOn.selectedDistoration = entry;
+    handedOn.selectedDistortion = entry;
     pushNext("ChooseFilterVC", handedOn);
 }
 

@@ -15,7 +15,7 @@ public:
 
     // The distortion chosen with Next.
     std::optional<std::string> selectedEffect;
-    std::shared_ptr<DistorionFilter> selectedDistoration;
+    std::shared_ptr<DistortionFilter> selectedDistortion;
 
 protected:
     int entryCount() const override;

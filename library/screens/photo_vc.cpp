@@ -70,7 +70,6 @@ void PhotoVC::registerOutletsAndActions() {
     registerAction("handleTapForPlayerControls", [this](const auto&) { handleTapForPlayerControls(); });
     registerAction("btnWaterMark", [this](const auto&) { btnWaterMarkAction(); });
     registerAction("btnDownloadActions", [this](const ui::ActionEvent& event) { btnDownloadActions(event.senderTag()); });
-    registerAction("btnActionsWithSender", [this](const ui::ActionEvent& event) { btnActionsWithSender(event.senderTag()); });
     registerAction("btnDeleteVideo", [this](const auto&) { btnDeleteVideo(); });
     registerAction("btnCancel", [this](const auto&) { btnCancelAction(); });
     registerAction("btnDelete", [this](const auto&) { btnDeleteAction(); });
@@ -273,22 +272,6 @@ void PhotoVC::btnDownloadActions(int tag) {
     }
 }
 
-void PhotoVC::btnActionsWithSender(int tag) {
-    switch (tag) {
-        case 1:
-            goBack();
-            break;
-        case 3:
-            withOutgoingFile([this](const auto& file) { share(file); });
-            break;
-        case 4:
-            confirmDeleteWithAlert();
-            break;
-        default:
-            break;
-    }
-}
-
 void PhotoVC::withOutgoingFile(std::function<void(const std::filesystem::path&)> use) {
     if (!moviePath) {
         return;
@@ -384,18 +367,6 @@ void PhotoVC::btnCancelAction() {
 
 void PhotoVC::btnDeleteAction() {
     deleteVideo();
-}
-
-void PhotoVC::confirmDeleteWithAlert() {
-    auto weak = weakSelf<PhotoVC>();
-    showTwoButtonAlert(
-        *this, localized("KDeletePhoto"), localized("KAreYouSureYouWantTODelete"), localized("KYes"),
-        [weak] {
-            if (auto screen = weak.lock()) {
-                screen->deleteVideo();
-            }
-        },
-        localized("KNo"), {});
 }
 
 void PhotoVC::deleteVideo() {

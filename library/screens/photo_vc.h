@@ -70,7 +70,6 @@ public:
     void handleTapForPlayerControls();
     void btnWaterMarkAction();
     void btnDownloadActions(int tag);
-    void btnActionsWithSender(int tag);
     void btnDeleteVideo();
     void btnCancelAction();
     void btnDeleteAction();
@@ -101,7 +100,6 @@ private:
     void share(const std::filesystem::path& file);
     void saveToPhotoLibrary(const std::filesystem::path& file);
     void tellSaved(const std::filesystem::path& saved);
-    void confirmDeleteWithAlert();
     void deleteVideo();
     void goBack();
 

@@ -13,6 +13,7 @@
 #include "support/support_screens.h"
 #include "tests/support/screen_environment.h"
 #include "ui/application.h"
+#include "ui/navigation_controller.h"
 
 namespace zanvio {
 namespace {
@@ -32,8 +33,8 @@ protected:
         return delegate;
     }
 
-    ParentNavigationController* rootStack() {
-        return dynamic_cast<ParentNavigationController*>(ui::Application::shared().keyWindow().rootViewController().get());
+    ui::NavigationController* rootStack() {
+        return dynamic_cast<ui::NavigationController*>(ui::Application::shared().keyWindow().rootViewController().get());
     }
 
     testing::ScreenEnvironment screens_;
@@ -52,12 +53,11 @@ TEST_F(AppDelegateLaunch, SetUpUserGetsTheHomeScreenInABarlessStackAndTheThreeLi
     EXPECT_GT(ui::Application::shared().keyWindow().rootTransitionSeconds(), 0.0);
     EXPECT_FALSE(log.contains("Setup not finished"));
 
-    EXPECT_EQ(delegate->EffectManagerSharedInstance, &EffectsManager::instance());
+    EXPECT_EQ(delegate->effectsManager, &EffectsManager::instance());
     EXPECT_FALSE(delegate->arrDistortion.empty());
     EXPECT_FALSE(delegate->arrEffect.empty());
     EXPECT_FALSE(delegate->arrAudio.empty());
     EXPECT_EQ(appDelegate(), delegate);
-    EXPECT_EQ(delegate->supportedInterfaceOrientations(), AppDelegate::kPortraitOrientationMask);
 }
 
 TEST_F(AppDelegateLaunch, WithoutFinishedSetupTheOnboardingStartsAtTheWelcomeScreen) {

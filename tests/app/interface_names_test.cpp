@@ -28,6 +28,7 @@
 #include "tests/support/screen_environment.h"
 #include "ui/activity_view_controller.h"
 #include "ui/alert_controller.h"
+#include "ui/navigation_controller.h"
 #include "ui/storyboard.h"
 #include "ui/text_share_controller.h"
 #include "voice/screens/voice_screens.h"
@@ -59,7 +60,7 @@ std::map<std::string, std::vector<Maker>> drawnClasses() {
         {"RoleTblHeader", {[] { return std::make_shared<LearningTblHeader>("RoleTblHeader"); }}},
         {"TextShareController", {[] { return std::make_shared<ui::TextShareController>("", ui::TextShareTexts{}); }}},
         {"NavigationController",
-         {[] { return std::make_shared<ParentNavigationController>(std::make_shared<ParentViewController>("HomeVC")); }}},
+         {[] { return std::make_shared<ui::NavigationController>(std::make_shared<ParentViewController>("HomeVC")); }}},
         {"EffectPicker", {screen("ChooseEffectVC"), screen("ChooseFilterVC")}},
         {"ListStep", {screen("OnbordingFirstVC"), screen("OnbordingSecondVC"), screen("OnbordingThirdVC"),
                       screen("OnbordingFiveVC"), screen("OnbordingSevenVC"), screen("OnbordingNineVC")}},

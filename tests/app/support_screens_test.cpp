@@ -29,6 +29,7 @@
 #include "tests/support/screen_environment.h"
 #include "ui/application.h"
 #include "ui/mail_composer.h"
+#include "ui/navigation_controller.h"
 #include "ui/text_share_controller.h"
 
 namespace zanvio {
@@ -96,7 +97,7 @@ protected:
 
     // Home at the root of a stack, with the settings pushed over it.
     std::shared_ptr<ProfileVC> openSettings() {
-        stack_ = std::make_shared<ParentNavigationController>(std::make_shared<HomeVC>());
+        stack_ = std::make_shared<ui::NavigationController>(std::make_shared<HomeVC>());
         ui::Application::shared().keyWindow().setRootViewController(stack_);
         std::dynamic_pointer_cast<HomeVC>(stack_->topViewController())->btnSettingsWithSender();
         return std::dynamic_pointer_cast<ProfileVC>(stack_->topViewController());
@@ -117,7 +118,7 @@ protected:
     }
 
     testing::ScreenEnvironment screens_;
-    std::shared_ptr<ParentNavigationController> stack_;
+    std::shared_ptr<ui::NavigationController> stack_;
     std::vector<std::string> opened_;
     int settingsOpened_ = 0;
 };
@@ -127,7 +128,7 @@ protected:
 TEST_F(SupportScreens, SettingsOverAScreenCloseBackToIt) {
     for (const bool byEscape : {false, true}) {
         auto camera = std::make_shared<ParentViewController>("CaptureVC");
-        stack_ = std::make_shared<ParentNavigationController>(camera);
+        stack_ = std::make_shared<ui::NavigationController>(camera);
         ui::Application::shared().keyWindow().setRootViewController(stack_);
         Routes::shared().openSettings(*camera, Routes::Placement::overScreen);
         auto* top = ui::Application::shared().keyWindow().topMostViewController();
@@ -451,7 +452,7 @@ class HowToPlayBar : public SupportScreens, public ::testing::WithParamInterface
 TEST_P(HowToPlayBar, CloseButtonOnlyOn667And736PointPhonesAndAPlainTitleOnTheSmallest) {
     DeviceProfile::override(DeviceProfile{375.0, GetParam().height, 2.0, false});
     auto howTo = std::make_shared<HowToPlayVC>();
-    auto stack = std::make_shared<ParentNavigationController>(howTo);
+    auto stack = std::make_shared<ui::NavigationController>(howTo);
     ui::Application::shared().keyWindow().setRootViewController(stack);
     EXPECT_EQ(stack->navigationBar.title.get(), localized("KHowToUse"));
     EXPECT_EQ(!howTo->leftBarButtonItem.hidden.get(), GetParam().closeButton);
@@ -488,7 +489,7 @@ TEST_F(SupportScreens, QuickActionOpensTheFeedbackScreenWhichMailsUsAndCloses) {
 
 TEST_F(SupportScreens, PromotionPageOpensTheStorePageAndTellsItsDelegate) {
     auto home = std::make_shared<HomeVC>();
-    stack_ = std::make_shared<ParentNavigationController>(home);
+    stack_ = std::make_shared<ui::NavigationController>(home);
     ui::Application::shared().keyWindow().setRootViewController(stack_);
     home->btnPrankletWithSender();
     auto page = presentedBy<CheckOutAppVC>(*stack_);

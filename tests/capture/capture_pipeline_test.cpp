@@ -65,7 +65,7 @@ protected:
 
     EffectSelection selection(int64_t filterId) const {
         EffectSelection chosen;
-        chosen.selectedDistoration = lists_.arrDistortion.front();
+        chosen.selectedDistortion = lists_.arrDistortion.front();
         for (const auto& effect : lists_.arrEffect) {
             if (effect->effect->Id == filterId) {
                 chosen.selectedPhotoEffect = effect;
@@ -141,7 +141,7 @@ TEST_F(CapturePipelineTest, FollowingHandsCameraFramesToTheTrackerAndPlacesBothG
     EffectSelection chosen = selection(13);
     for (const auto& distortion : lists_.arrDistortion) {
         if (distortion->distortion->className == "MugBigNoseEffect") {
-            chosen.selectedDistoration = distortion;
+            chosen.selectedDistortion = distortion;
         }
     }
     auto pipeline = std::make_shared<CapturePipeline>(chosen, view_);

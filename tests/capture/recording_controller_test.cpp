@@ -35,7 +35,7 @@ protected:
 
     void open(int64_t filterId, bool withVoice = true) {
         EffectSelection selection;
-        selection.selectedDistoration = lists_.arrDistortion.front();
+        selection.selectedDistortion = lists_.arrDistortion.front();
         for (const auto& effect : lists_.arrEffect) {
             if (effect->effect->Id == filterId) {
                 selection.selectedPhotoEffect = effect;

@@ -5,6 +5,7 @@
 #include "shell/parent_view_controller.h"
 #include "tests/support/screen_environment.h"
 #include "ui/application.h"
+#include "ui/navigation_controller.h"
 
 namespace zanvio {
 namespace {
@@ -65,7 +66,7 @@ TEST_P(ParentLayout, ConstantsFollowTheDeviceWhenTheScreenAppears) {
     const LayoutCase& row = GetParam();
     DeviceProfile::override(row.device);
     auto screen = std::make_shared<ConstrainedScreen>();
-    ui::Application::shared().keyWindow().setRootViewController(std::make_shared<ParentNavigationController>(screen));
+    ui::Application::shared().keyWindow().setRootViewController(std::make_shared<ui::NavigationController>(screen));
     EXPECT_EQ(screen->top.constant.get(), row.top);
     EXPECT_EQ(screen->onboarding.constant.get(), row.onboarding);
     EXPECT_EQ(screen->views.constant.get(), row.views);
@@ -80,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Devices, ParentLayout,
 class SharedAlert : public ::testing::Test {
 protected:
     SharedAlert() {
-        ui::Application::shared().keyWindow().setRootViewController(std::make_shared<ParentNavigationController>(screen_));
+        ui::Application::shared().keyWindow().setRootViewController(std::make_shared<ui::NavigationController>(screen_));
     }
     testing::ScreenEnvironment screens_;
     std::shared_ptr<ParentViewController> screen_ = std::make_shared<ParentViewController>("Screen");

@@ -10,6 +10,7 @@
 #include "library/screens/library_screens.h"
 #include "tests/support/screen_environment.h"
 #include "tests/support/selection_lists_fixture.h"
+#include "ui/navigation_controller.h"
 
 namespace zanvio::testing {
 
@@ -26,10 +27,10 @@ protected:
 
     // Pushes the screen without running the main queue, so a test can size views before it loads.
     std::shared_ptr<CaptureVC> push() {
-        stack_ = std::make_shared<ParentNavigationController>(std::make_shared<ParentViewController>("HomeVC"));
+        stack_ = std::make_shared<ui::NavigationController>(std::make_shared<ParentViewController>("HomeVC"));
         ui::Application::shared().keyWindow().setRootViewController(stack_);
         auto capture = std::make_shared<CaptureVC>();
-        capture->choices.selectedDistoration = lists_->arrDistortion[1];
+        capture->choices.selectedDistortion = lists_->arrDistortion[1];
         capture->choices.selectedDistortionFilter = lists_->arrDistortion[1]->distortion->className;
         capture->choices.selectedPhotoEffect = lists_->arrEffect[0];
         capture->choices.selectedEffect = lists_->arrEffect[0]->effect->name;
@@ -40,7 +41,7 @@ protected:
 
     ScreenEnvironment screens_;
     std::shared_ptr<AppDelegate> lists_;
-    std::shared_ptr<ParentNavigationController> stack_;
+    std::shared_ptr<ui::NavigationController> stack_;
 };
 
 }  // namespace zanvio::testing

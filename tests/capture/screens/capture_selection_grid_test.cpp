@@ -222,7 +222,7 @@ TEST_F(CaptureGrid, EachChoiceRebuildsTheChainOnce) {
         EXPECT_FALSE(capture->gpuContainerView.hidden.get()) << c.what;
         EXPECT_TRUE(capture->grid().cameraFilterScrollView.subviews().empty()) << c.what << ": no tile stays live behind the preview";
     }
-    EXPECT_EQ(pipeline.selection().selectedDistoration, lists_->arrDistortion[3]);
+    EXPECT_EQ(pipeline.selection().selectedDistortion, lists_->arrDistortion[3]);
     EXPECT_EQ(pipeline.selection().selectedDistortionFilter, lists_->arrDistortion[3]->distortion->className);
     EXPECT_EQ(pipeline.selection().selectedPhotoEffect, lists_->arrEffect[2]);
     EXPECT_EQ(pipeline.selection().selectedEffect, lists_->arrEffect[2]->effect->name);

@@ -7,6 +7,7 @@
 #include "capture/screens/choose_filter_vc.h"
 #include "tests/support/screen_environment.h"
 #include "tests/support/selection_lists_fixture.h"
+#include "ui/navigation_controller.h"
 #include "voice/screens/voice_screens.h"
 #include "voice/screens/voice_vc.h"
 
@@ -23,7 +24,7 @@ protected:
     template <class Screen>
     std::shared_ptr<Screen> showPicker() {
         auto picker = std::make_shared<Screen>();
-        stack_ = std::make_shared<ParentNavigationController>(picker);
+        stack_ = std::make_shared<ui::NavigationController>(picker);
         ui::Application::shared().keyWindow().setRootViewController(stack_);
         picker->grid.width.set(390.0);
         return picker;
@@ -35,7 +36,7 @@ protected:
 
     testing::ScreenEnvironment screens_;
     std::shared_ptr<AppDelegate> lists_;
-    std::shared_ptr<ParentNavigationController> stack_;
+    std::shared_ptr<ui::NavigationController> stack_;
 };
 
 TEST_F(EffectPickers, TappingMovesOnlyTheHighlightAndNextHandsTheChoicesOn) {
@@ -65,10 +66,10 @@ TEST_F(EffectPickers, TappingMovesOnlyTheHighlightAndNextHandsTheChoicesOn) {
     distortions->perform("btnNextAction");
     screens_.drain();
     EXPECT_TRUE(log.contains("Selected Effect Name: " + entry->distortion->name));
-    EXPECT_EQ(distortions->selectedDistoration, entry);
+    EXPECT_EQ(distortions->selectedDistortion, entry);
     auto filters = std::dynamic_pointer_cast<ChooseFilterVC>(stack_->topViewController());
     ASSERT_NE(filters, nullptr);
-    EXPECT_EQ(filters->choices.selectedDistoration, entry);
+    EXPECT_EQ(filters->choices.selectedDistortion, entry);
     EXPECT_EQ(filters->choices.selectedDistortionFilter, entry->distortion->className);
 
     // Next with nothing tapped hands on the first colour filter.
@@ -77,7 +78,7 @@ TEST_F(EffectPickers, TappingMovesOnlyTheHighlightAndNextHandsTheChoicesOn) {
     EXPECT_TRUE(log.contains("Selected Filter Name: " + lists_->arrEffect[0]->effect->name));
     auto voices = std::dynamic_pointer_cast<VoiceVC>(stack_->topViewController());
     ASSERT_NE(voices, nullptr);
-    EXPECT_EQ(voices->choices.selectedDistoration, entry);
+    EXPECT_EQ(voices->choices.selectedDistortion, entry);
     EXPECT_EQ(voices->choices.selectedDistortionFilter, entry->distortion->className);
     EXPECT_EQ(voices->choices.selectedPhotoEffect, lists_->arrEffect[0]);
     EXPECT_EQ(voices->choices.selectedEffect, lists_->arrEffect[0]->effect->name);

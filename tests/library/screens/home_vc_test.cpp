@@ -16,6 +16,7 @@
 #include "shell/user_defaults.h"
 #include "tests/support/screen_environment.h"
 #include "ui/application.h"
+#include "ui/navigation_controller.h"
 
 namespace zanvio {
 namespace {
@@ -42,7 +43,7 @@ protected:
 
     std::shared_ptr<HomeVC> showHome() {
         auto home = std::make_shared<HomeVC>();
-        stack_ = std::make_shared<ParentNavigationController>(home);
+        stack_ = std::make_shared<ui::NavigationController>(home);
         ui::Application::shared().keyWindow().setRootViewController(stack_);
         return home;
     }
@@ -54,7 +55,7 @@ protected:
     }
 
     testing::ScreenEnvironment screens_;
-    std::shared_ptr<ParentNavigationController> stack_;
+    std::shared_ptr<ui::NavigationController> stack_;
     std::shared_ptr<AskedRoutes> routes_ = std::make_shared<AskedRoutes>();
     int settingsOpened_ = 0;
 };

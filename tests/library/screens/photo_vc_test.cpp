@@ -11,6 +11,7 @@
 #include "tests/support/screen_environment.h"
 #include "ui/activity_view_controller.h"
 #include "ui/application.h"
+#include "ui/navigation_controller.h"
 
 namespace zanvio {
 namespace {
@@ -29,7 +30,7 @@ protected:
         auto& application = ui::Application::shared();
         application.setSettingsOpener([this] { ++settingsOpened_; });
         application.setReviewPrompter([this](ui::Window&) { ++reviewPrompts_; });
-        stack_ = std::make_shared<ParentNavigationController>(std::make_shared<ParentViewController>("HomeVC"));
+        stack_ = std::make_shared<ui::NavigationController>(std::make_shared<ParentViewController>("HomeVC"));
         application.keyWindow().setRootViewController(stack_);
         stack_->pushViewController(std::make_shared<ParentViewController>("CaptureVC"), false);
     }
@@ -52,7 +53,7 @@ protected:
     }
 
     testing::ScreenEnvironment screens_;
-    std::shared_ptr<ParentNavigationController> stack_;
+    std::shared_ptr<ui::NavigationController> stack_;
     std::shared_ptr<CountingDelegate> delegate_ = std::make_shared<CountingDelegate>();
     int settingsOpened_ = 0;
     int reviewPrompts_ = 0;
@@ -264,28 +265,6 @@ TEST_F(PlaybackScreen, InlineDeleteConfirmsThenDeletesTellsAndLeaves) {
     EXPECT_FALSE(fs::exists(movie));
     EXPECT_EQ(delegate_->deletions, 1);
     EXPECT_TRUE(photo->viewDelete.hidden.get());
-    EXPECT_EQ(stack_->viewControllers().size(), 2u);
-}
-
-TEST_F(PlaybackScreen, AlertDeleteKeepsOnNoAndDeletesOnYes) {
-    const auto movie = screens_.writeMovie("100_Zanvio.mp4");
-    auto photo = open(movie, false);
-    for (const char* answer : {"KNo", "KYes"}) {
-        tapWithTag(*photo, "btnActionsWithSender", 4);
-        EXPECT_EQ(testing::ScreenEnvironment::shownAlert(), nullptr) << "the alert comes on the next turn";
-        screens_.drain();
-        auto alert = testing::ScreenEnvironment::shownAlert();
-        ASSERT_NE(alert, nullptr);
-        EXPECT_EQ(alert->lblTitle.text.get(), localized("KDeletePhoto"));
-        EXPECT_EQ(alert->lblMessage.text.get(), localized("KAreYouSureYouWantTODelete"));
-        ASSERT_EQ(alert->actions().size(), 2u);
-        EXPECT_EQ(alert->actions()[0].title, localized("KYes"));
-        EXPECT_EQ(alert->actions()[1].title, localized("KNo"));
-        EXPECT_TRUE(alert->tapAction(localized(answer)));
-        EXPECT_EQ(testing::ScreenEnvironment::shownAlert(), nullptr);
-    }
-    EXPECT_FALSE(fs::exists(movie));
-    EXPECT_EQ(delegate_->deletions, 1);
     EXPECT_EQ(stack_->viewControllers().size(), 2u);
 }
 

@@ -4,6 +4,7 @@
 #include "services/permission_store.h"
 #include "tests/support/screen_environment.h"
 #include "tests/support/selection_lists_fixture.h"
+#include "ui/navigation_controller.h"
 #include "voice/screens/voice_screens.h"
 #include "voice/screens/voice_vc.h"
 
@@ -22,7 +23,7 @@ protected:
 
     std::shared_ptr<VoiceVC> showInStack() {
         auto voice = std::make_shared<VoiceVC>();
-        stack_ = std::make_shared<ParentNavigationController>(voice);
+        stack_ = std::make_shared<ui::NavigationController>(voice);
         ui::Application::shared().keyWindow().setRootViewController(stack_);
         return voice;
     }
@@ -34,7 +35,7 @@ protected:
 
     testing::ScreenEnvironment screens_;
     std::shared_ptr<AppDelegate> lists_;
-    std::shared_ptr<ParentNavigationController> stack_;
+    std::shared_ptr<ui::NavigationController> stack_;
 };
 
 TEST_F(VoicePicker, ATappedVoiceIsFlaggedInTheSharedListAndPreselectedNextTime) {
