@@ -1,6 +1,9 @@
 #include "capture/recording_controller.h"
 
+#include <algorithm>
+#include <cmath>
 #include <ctime>
+#include <vector>
 
 #include "audio/audio_session.h"
 #include "base/atomic_file.h"
@@ -13,8 +16,10 @@
 #include "capture/movie_composition.h"
 #include "effects/effect_filter_combo.h"
 #include "library/video_library.h"
+#include "media/audio_file_writer.h"
 #include "media/export_session.h"
 #include "media/media_asset.h"
+#include "media/media_error.h"
 #include "media/movie_writer.h"
 #include "voice/voice_changer.h"
 
@@ -53,6 +58,26 @@ std::optional<fs::path> watermarkPicture() {
     const fs::path picture = OperatingSystem::resourcesDirectory() / "watermarkImage.png";
     std::error_code error;
     return fs::exists(picture, error) ? std::optional<fs::path>(picture) : std::nullopt;
+}
+
+// Whether the recording carries sound to take: a microphone that delivered nothing before the
+// first picture or the stop leaves no sound track, or an empty one.
+bool holdsSound(const MediaAsset& recording) {
+    const auto tracks = recording.tracks(MediaType::audio);
+    return std::any_of(tracks.begin(), tracks.end(),
+                       [](const AssetTrack& track) { return track.timeRange.duration.value > 0; });
+}
+
+// Silence as long as the recording, in place of the sound it lacks. Throws MediaError.
+void writeSilence(const fs::path& file, MediaTime length) {
+    constexpr int kRate = 44100;
+    AudioFileWriter writer(file, AudioFileSettings{AudioCodec::aac, kRate, 1, 0});
+    const std::vector<float> second(kRate, 0.0f);
+    const float* const planes[] = {second.data()};
+    for (auto left = std::llround(length.seconds() * kRate); left > 0; left -= kRate) {
+        writer.write(planes, static_cast<uint32_t>(std::min<long long>(left, kRate)));
+    }
+    writer.finish();
 }
 
 }  // namespace
@@ -251,6 +276,17 @@ void RecordingController::extractRecordedAudio() {
         logWarning("Error removing temporary audio file: " + error.message());
     }
     making_.recordedAsset = MediaAsset::open(making_.recording);
+    if (making_.recordedAsset->isReadable() && !holdsSound(*making_.recordedAsset)) {
+        logWarning("The recording holds no sound: the voice is rendered from silence");
+        try {
+            writeSilence(audioFile, making_.recordedAsset->duration());
+        } catch (const MediaError& failure) {
+            fail(MakingStep::soundExport, std::string("the silence for the voice could not be written: ") + failure.what());
+            return;
+        }
+        renderVoice();
+        return;
+    }
     auto session = ExportSession::create(making_.recordedAsset, ExportPreset::appleM4A);
     session->setOutputFileType(ExportFileType::appleM4A);
     session->setOutputURL(audioFile);

@@ -237,6 +237,35 @@ TEST_F(RecordingTest, ASecondMakingInTheSameFolderWaitsBrieflyThenGivesWay) {
     EXPECT_TRUE(recorder_->isRecording()) << "the first making goes on";
 }
 
+// A microphone that delivered nothing before the stop (a camera slow to start under load, or one
+// without sound) leaves a recording without sound; the movie still comes, the filter's sound over
+// a voice rendered from silence.
+TEST_F(RecordingTest, ARecordingWithoutSoundStillBecomesAMovie) {
+    open(16);
+    ASSERT_FALSE(recorder_->start());
+    pipeline_->gpuVideoCamera()->setAudioEncodingTarget(nullptr);
+    ASSERT_TRUE(queue_.pumpUntil([&] { return recorder_->framesRecorded() >= 30; }, 30.0, 0.05));
+    queue_->advance(1.0);
+    recorder_->stop();
+    ASSERT_TRUE(queue_.pumpUntil([&] { return finished(); }, 120.0));
+    ASSERT_EQ(outcomes_.size(), 1u);
+    ASSERT_TRUE(outcomes_[0].movie) << outcomes_[0].failure->reason;
+
+    const auto recording = MediaAsset::open(temporary() / RecordingController::kRecordingFileName);
+    for (const AssetTrack& track : recording->tracks(MediaType::audio)) {
+        EXPECT_EQ(track.timeRange.duration.value, 0) << "the recording was to have no sound";
+    }
+    const auto finishedMovie = MediaAsset::open(*outcomes_[0].movie);
+    ASSERT_EQ(finishedMovie->tracks(MediaType::audio).size(), 1u);
+    EXPECT_EQ(audiotest::measureFileLoudness(*outcomes_[0].movie).channels, 2u);
+    const std::vector<float> heard = audiotest::readMono(*outcomes_[0].movie);
+    const double seconds = recording->duration().seconds();
+    EXPECT_LT(audiotest::toneAmplitude(heard, 44100, 330.0, 0.2, seconds - 0.2), 0.01) << "no voice";
+    const std::vector<float> filter = audiotest::readMono(OperatingSystem::resourcesDirectory() / "16_screen.m4a");
+    EXPECT_GT(audiotest::gainOf(filter, heard, 44100, 0.2, seconds - 0.2), 0.2) << "the filter's sound";
+    EXPECT_NEAR(finishedMovie->duration().seconds(), seconds + 3.0, 1.0 / 30 + 1024.0 / 44100);
+}
+
 TEST_F(RecordingTest, ARecordingBecomesAFinishedMovieWithItsEndCard) {
     open(16);
     startRecording(30);
