@@ -2,7 +2,7 @@
 
 #include "base/log.h"
 #include "base/main_queue.h"
-#include "services/tracking_permission.h"
+#include "services/permissions.h"
 #include "shell/app_delegate.h"
 #include "shell/device.h"
 #include "shell/extension_bundle.h"
@@ -17,12 +17,13 @@ namespace {
 // The star of the icon font that the title carries.
 constexpr const char* kStarGlyph = "\U001001AC";
 
-const char* consentLine(TrackingAuthorizationStatus status) {
+const char* consentLine(PermissionStatus status) {
     switch (status) {
-        case TrackingAuthorizationStatus::notDetermined: return "Unknown consent";
-        case TrackingAuthorizationStatus::restricted: return "Device has an MDM solution applied";
-        case TrackingAuthorizationStatus::denied: return "Denied consent";
-        case TrackingAuthorizationStatus::authorized: return "Granted consent";
+        case PermissionStatus::notDetermined: return "Unknown consent";
+        case PermissionStatus::restricted: return "Device has an MDM solution applied";
+        case PermissionStatus::denied: return "Denied consent";
+        case PermissionStatus::authorized:
+        case PermissionStatus::limited: return "Granted consent";
     }
     return "Unknown";
 }
@@ -68,7 +69,7 @@ void SupportVC::viewWillAppear(bool animated) {
 
 void SupportVC::continueToHome() {
     playLightHaptic();
-    TrackingPermission::shared().requestTrackingAuthorization([](TrackingAuthorizationStatus status) {
+    Permissions::shared().request(Permission::tracking, [](PermissionStatus status) {
         logLine(consentLine(status));
         MainQueue::shared().async([] {
             UserDefaults::standard().set(kIsAllSetup, true);

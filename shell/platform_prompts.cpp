@@ -4,10 +4,8 @@
 #include <vector>
 
 #include "base/log.h"
-#include "services/capture_permissions.h"
 #include "services/permission_store.h"
-#include "services/photo_library.h"
-#include "services/tracking_permission.h"
+#include "services/permissions.h"
 #include "shell/app_links.h"
 #include "shell/localization.h"
 #include "ui/alert_controller.h"
@@ -44,16 +42,17 @@ void ask(const std::string& titleKey, const std::string& messageKey, std::functi
 }  // namespace
 
 void installPlatformPrompts() {
-    CapturePermissions::shared().setPrompt([](MediaType type, std::function<void(bool)> reply) {
-        if (type == MediaType::camera) {
-            ask("KCameraAccessTitle", "KCameraAccessMessage", std::move(reply));
-        } else {
-            ask("KMicrophoneAccessTitle", "KMicrophoneAccessMessage", std::move(reply));
-        }
+    auto& permissions = Permissions::shared();
+    permissions.setPrompt(Permission::camera, [](std::function<void(bool)> reply) {
+        ask("KCameraAccessTitle", "KCameraAccessMessage", std::move(reply));
     });
-    PhotoLibrary::shared().setPrompt(
-        [](std::function<void(bool)> reply) { ask("KVideosAccessTitle", "KVideosAccessMessage", std::move(reply)); });
-    TrackingPermission::shared().setPrompt([](std::function<void(bool)> reply) {
+    permissions.setPrompt(Permission::microphone, [](std::function<void(bool)> reply) {
+        ask("KMicrophoneAccessTitle", "KMicrophoneAccessMessage", std::move(reply));
+    });
+    permissions.setPrompt(Permission::videosFolder, [](std::function<void(bool)> reply) {
+        ask("KVideosAccessTitle", "KVideosAccessMessage", std::move(reply));
+    });
+    permissions.setPrompt(Permission::tracking, [](std::function<void(bool)> reply) {
         ask("KTrackingTitle", "KTrackingMessage", std::move(reply), "KTrackingDeny", "KTrackingAllow");
     });
     auto& application = ui::Application::shared();

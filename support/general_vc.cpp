@@ -110,7 +110,7 @@ void GeneralVC::showLegalPage(CMSType type) {
 
 void GeneralVC::presentPrivacyOptions() {
     const auto weak = weakSelf<GeneralVC>();
-    TrackingPermission::shared().presentPrivacyOptions([weak](std::optional<std::string> error) {
+    presentTrackingPrivacyOptions([weak](std::optional<std::string> error) {
         auto screen = weak.lock();
         if (!screen || !error) {
             return;

@@ -5,7 +5,7 @@
 #include "base/log.h"
 #include "base/main_queue.h"
 #include "library/video_library.h"
-#include "services/capture_permissions.h"
+#include "services/permissions.h"
 #include "shell/device.h"
 #include "shell/localization.h"
 #include "shell/routes.h"
@@ -122,9 +122,9 @@ void HomeVC::didSelectItem(ui::CollectionView& /*collectionView*/, int item) {
 }
 
 void HomeVC::btnCreateVideoWithSender() {
-    auto& permissions = CapturePermissions::shared();
+    auto& permissions = Permissions::shared();
     if (!UserDefaults::standard().boolForKey(kIsCameraPermissionShown) &&
-        permissions.status(MediaType::camera) == AuthorizationStatus::notDetermined) {
+        permissions.status(Permission::camera) == PermissionStatus::notDetermined) {
         lblCameraPermissionText.text.set(localized("KEnableCamera"));
         viewCameraPermission.hidden.set(false);
         return;
@@ -133,23 +133,24 @@ void HomeVC::btnCreateVideoWithSender() {
 }
 
 void HomeVC::accessCheck() {
-    auto& permissions = CapturePermissions::shared();
-    switch (permissions.status(MediaType::camera)) {
-        case AuthorizationStatus::restricted:
-        case AuthorizationStatus::denied:
+    auto& permissions = Permissions::shared();
+    switch (permissions.status(Permission::camera)) {
+        case PermissionStatus::restricted:
+        case PermissionStatus::denied:
             lblCameraPermissionText.text.set(localized("KCameraDisableEnable"));
             viewCameraPermission.hidden.set(false);
             return;
-        case AuthorizationStatus::authorized:
+        case PermissionStatus::authorized:
+        case PermissionStatus::limited:
             afterCameraGranted(false);
             return;
-        case AuthorizationStatus::notDetermined:
+        case PermissionStatus::notDetermined:
             break;
     }
     auto weak = weakSelf<HomeVC>();
-    permissions.requestAccess(MediaType::camera, [weak](bool granted) {
-        MainQueue::shared().async(weak, [granted](HomeVC& screen) {
-            if (!granted) {
+    permissions.request(Permission::camera, [weak](PermissionStatus status) {
+        MainQueue::shared().async(weak, [status](HomeVC& screen) {
+            if (status != PermissionStatus::authorized) {
                 UserDefaults::standard().set(kIsCameraPermissionShown, true);
                 return;
             }
@@ -160,8 +161,8 @@ void HomeVC::accessCheck() {
 
 // The microphone never blocks the making flow: the voice picker explains a refusal itself.
 void HomeVC::afterCameraGranted(bool storeShown) {
-    auto& permissions = CapturePermissions::shared();
-    if (permissions.status(MediaType::microphone) != AuthorizationStatus::notDetermined) {
+    auto& permissions = Permissions::shared();
+    if (permissions.status(Permission::microphone) != PermissionStatus::notDetermined) {
         if (storeShown) {
             UserDefaults::standard().set(kIsCameraPermissionShown, true);
         }
@@ -169,7 +170,7 @@ void HomeVC::afterCameraGranted(bool storeShown) {
         return;
     }
     auto weak = weakSelf<HomeVC>();
-    permissions.requestAccess(MediaType::microphone, [weak, storeShown](bool /*granted*/) {
+    permissions.request(Permission::microphone, [weak, storeShown](PermissionStatus /*status*/) {
         MainQueue::shared().async(weak, [storeShown](HomeVC& screen) {
             if (storeShown) {
                 UserDefaults::standard().set(kIsCameraPermissionShown, true);
@@ -190,10 +191,10 @@ void HomeVC::goToMakingFlow() {
 
 void HomeVC::btnOkayWithSender() {
     viewCameraPermission.hidden.set(true);
-    auto& permissions = CapturePermissions::shared();
-    const auto camera = permissions.status(MediaType::camera);
-    if (camera == AuthorizationStatus::restricted || camera == AuthorizationStatus::denied ||
-        permissions.status(MediaType::microphone) == AuthorizationStatus::denied) {
+    auto& permissions = Permissions::shared();
+    const auto camera = permissions.status(Permission::camera);
+    if (camera == PermissionStatus::restricted || camera == PermissionStatus::denied ||
+        permissions.status(Permission::microphone) == PermissionStatus::denied) {
         openSettingsPage();
         return;
     }

@@ -8,6 +8,7 @@
 #include "base/url_text.h"
 #include "library/video_library.h"
 #include "library/watermarked_copy.h"
+#include "services/permissions.h"
 #include "services/photo_library.h"
 #include "shell/device.h"
 #include "shell/extension_bundle.h"
@@ -319,8 +320,8 @@ std::filesystem::path PhotoVC::outgoingName() const {
 
 void PhotoVC::saveToPhotoLibrary(const std::filesystem::path& file) {
     auto weak = weakSelf<PhotoVC>();
-    PhotoLibrary::shared().requestAuthorization([weak, file, name = outgoingName()](PhotoAuthorizationStatus status) {
-        if (status != PhotoAuthorizationStatus::authorized && status != PhotoAuthorizationStatus::limited) {
+    Permissions::shared().request(Permission::videosFolder, [weak, file, name = outgoingName()](PermissionStatus status) {
+        if (status != PermissionStatus::authorized && status != PermissionStatus::limited) {
             MainQueue::shared().async(weak, [](PhotoVC& screen) {
                 auto alert = std::make_shared<ui::AlertController>(localized("KPermissionNeeded"), localized("KAllowPhotoAccess"));
                 alert->addAction({localized("KCancel"), ui::AlertActionStyle::cancel, {}});

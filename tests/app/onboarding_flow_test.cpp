@@ -13,7 +13,7 @@
 #include "onboarding/onboarding_vc.h"
 #include "onboarding/support_vc.h"
 #include "services/permission_store.h"
-#include "services/tracking_permission.h"
+#include "services/permissions.h"
 #include "shell/app_delegate.h"
 #include "shell/extension_bundle.h"
 #include "shell/localization.h"
@@ -32,7 +32,7 @@ protected:
         delegate_ = std::make_shared<AppDelegate>();
         ui::Application::shared().delegate = delegate_;
     }
-    ~OnboardingFlow() override { TrackingPermission::shared().setPrompt({}); }
+    ~OnboardingFlow() override { Permissions::shared().setPrompt(Permission::tracking, {}); }
 
     ui::NavigationController& rootStack() {
         return dynamic_cast<ui::NavigationController&>(*ui::Application::shared().keyWindow().rootViewController());
@@ -280,7 +280,7 @@ TEST_P(OnboardingEnding, ClosingScreenStoresSetUpAndRoutesHomeWhateverTheAnswer)
               std::string::npos);
 
     const bool allow = GetParam().allow;
-    TrackingPermission::shared().setPrompt([allow](std::function<void(bool)> reply) { reply(allow); });
+    Permissions::shared().setPrompt(Permission::tracking, [allow](std::function<void(bool)> reply) { reply(allow); });
     EXPECT_FALSE(UserDefaults::standard().hasValue(kIsAllSetup));
     EXPECT_TRUE(closing->btnContinue.handleButtonTouchEventWithSender());
     screens_.drain();

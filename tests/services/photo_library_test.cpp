@@ -2,6 +2,7 @@
 
 #include "base/main_queue.h"
 #include "base/os.h"
+#include "services/permission_store.h"
 #include "services/photo_library.h"
 #include "tests/support/temporary_folder.h"
 
@@ -33,10 +34,7 @@ class PhotoLibrarySave : public ::testing::Test {
 protected:
     void SetUp() override {
         MainQueue::setShared(queue_);
-        library_.setPrompt([](std::function<void(bool)> reply) { reply(true); });
-        bool answered = false;
-        library_.requestAuthorization([&answered](PhotoAuthorizationStatus) { answered = true; });
-        ASSERT_TRUE(queue_->runUntil([&answered] { return answered; }, 30.0));
+        ASSERT_TRUE(PermissionStore::remember("photoLibrary", "authorized"));
     }
     void TearDown() override { MainQueue::setShared(nullptr); }
 

@@ -1,6 +1,6 @@
 #include "tests/support/screen_environment.h"
 
-#include "services/capture_permissions.h"
+#include "services/permissions.h"
 #include "services/photo_library.h"
 #include "shell/device.h"
 #include "shell/user_defaults.h"
@@ -31,8 +31,10 @@ ScreenEnvironment::ScreenEnvironment()
 
 ScreenEnvironment::~ScreenEnvironment() {
     ui::Application::shared().reset();
-    CapturePermissions::shared().setPrompt({});
-    PhotoLibrary::shared().setPrompt({});
+    for (const Permission permission :
+         {Permission::camera, Permission::microphone, Permission::videosFolder, Permission::tracking}) {
+        Permissions::shared().setPrompt(permission, {});
+    }
     queue->drain();
     DeviceProfile::override(std::nullopt);
     UserDefaults::resetStandard();
@@ -45,12 +47,14 @@ std::filesystem::path ScreenEnvironment::writeMovie(const std::string& name, int
 }
 
 void ScreenEnvironment::answerCapturePrompts(bool granted) {
-    CapturePermissions::shared().setPrompt(
-        [granted](MediaType, std::function<void(bool)> reply) { reply(granted); });
+    for (const Permission permission : {Permission::camera, Permission::microphone}) {
+        Permissions::shared().setPrompt(permission, [granted](std::function<void(bool)> reply) { reply(granted); });
+    }
 }
 
 void ScreenEnvironment::answerPhotoPrompt(bool granted) {
-    PhotoLibrary::shared().setPrompt([granted](std::function<void(bool)> reply) { reply(granted); });
+    Permissions::shared().setPrompt(Permission::videosFolder,
+                                    [granted](std::function<void(bool)> reply) { reply(granted); });
 }
 
 std::shared_ptr<ui::AlertController> ScreenEnvironment::shownAlert() {

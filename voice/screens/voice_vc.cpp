@@ -8,7 +8,7 @@
 #include "base/log.h"
 #include "base/main_queue.h"
 #include "media/audio_player.h"
-#include "services/capture_permissions.h"
+#include "services/permissions.h"
 #include "shell/app_delegate.h"
 #include "shell/localization.h"
 #include "ui/application.h"
@@ -93,7 +93,7 @@ void VoiceVC::viewDidLoad() {
     selectedIndex = row == list.end() ? 0 : static_cast<int>(row - list.begin());
     voiceTblView.reloadData();
     MainQueue::shared().asyncAfter(0.5, weakSelf<VoiceVC>(), [](VoiceVC& screen) {
-        const bool granted = CapturePermissions::shared().status(MediaType::microphone) == AuthorizationStatus::authorized;
+        const bool granted = Permissions::shared().status(Permission::microphone) == PermissionStatus::authorized;
         screen.viewMicrophone.hidden.set(granted);
     });
 }

@@ -7,7 +7,7 @@
 #include "library/screens/home_vc.h"
 #include "library/screens/library_screens.h"
 #include "library/video_library.h"
-#include "services/capture_permissions.h"
+#include "services/permissions.h"
 #include "services/permission_store.h"
 #include "shell/device.h"
 #include "shell/localization.h"
@@ -143,13 +143,13 @@ TEST_F(HomeScreen, RefusedCameraStaysHomeAndLaterSendsTheUserToTheSettings) {
     EXPECT_FALSE(home->viewCameraPermission.hidden.get());
     EXPECT_EQ(home->lblCameraPermissionText.text.get(), localized("KEnableCamera"));
     screens_.drain();
-    EXPECT_EQ(CapturePermissions::shared().status(MediaType::camera), AuthorizationStatus::notDetermined)
+    EXPECT_EQ(Permissions::shared().status(Permission::camera), PermissionStatus::notDetermined)
         << "the panel comes before the question";
 
     home->perform("btnOkayWithSender");
     EXPECT_TRUE(home->viewCameraPermission.hidden.get());
     screens_.drain();
-    EXPECT_EQ(CapturePermissions::shared().status(MediaType::camera), AuthorizationStatus::denied);
+    EXPECT_EQ(Permissions::shared().status(Permission::camera), PermissionStatus::denied);
     EXPECT_TRUE(UserDefaults::standard().boolForKey(kIsCameraPermissionShown));
     EXPECT_EQ(stack_->viewControllers().size(), 1u);
     EXPECT_TRUE(home->viewCameraPermission.hidden.get());
@@ -167,16 +167,18 @@ TEST_F(HomeScreen, RefusedCameraStaysHomeAndLaterSendsTheUserToTheSettings) {
 }
 
 TEST_F(HomeScreen, GrantedCameraAsksTheMicrophoneThenGoesOnToTheMakingFlow) {
-    std::vector<MediaType> asked;
-    CapturePermissions::shared().setPrompt([&asked](MediaType type, std::function<void(bool)> reply) {
-        asked.push_back(type);
-        reply(type == MediaType::camera);
-    });
+    std::vector<Permission> asked;
+    for (const Permission permission : {Permission::camera, Permission::microphone}) {
+        Permissions::shared().setPrompt(permission, [&asked, permission](std::function<void(bool)> reply) {
+            asked.push_back(permission);
+            reply(permission == Permission::camera);
+        });
+    }
     auto home = showHome();
     home->perform("btnCreateVideoWithSender");
     home->perform("btnOkayWithSender");
     screens_.drain();
-    EXPECT_EQ(asked, (std::vector<MediaType>{MediaType::camera, MediaType::microphone}));
+    EXPECT_EQ(asked, (std::vector<Permission>{Permission::camera, Permission::microphone}));
     EXPECT_TRUE(UserDefaults::standard().boolForKey(kIsCameraPermissionShown));
     EXPECT_EQ(routes_->makingFlows, 1) << "a refused microphone does not block";
 }
@@ -185,10 +187,12 @@ TEST_F(HomeScreen, CameraAlreadyAllowedAndMicrophoneDeniedGoStraightOn) {
     PermissionStore::remember("camera", "authorized");
     PermissionStore::remember("microphone", "denied");
     int asked = 0;
-    CapturePermissions::shared().setPrompt([&asked](MediaType, std::function<void(bool)> reply) {
-        ++asked;
-        reply(true);
-    });
+    for (const Permission permission : {Permission::camera, Permission::microphone}) {
+        Permissions::shared().setPrompt(permission, [&asked](std::function<void(bool)> reply) {
+            ++asked;
+            reply(true);
+        });
+    }
     auto home = showHome();
     home->perform("btnCreateVideoWithSender");
     EXPECT_TRUE(home->viewCameraPermission.hidden.get());
