@@ -92,16 +92,15 @@ TEST_F(CapturePipelineTest, AdaptsTheRecordingGraphToTheFirstFrameOnce) {
     pipeline->setCaptureActive(false);
     ProcessingQueue::shared().runSync([] {});
 
-    LogCapture log;
     pipeline->adaptProcessingSize({640, 480});
     EXPECT_EQ(pipeline->currentOutputSize(), (ImageSize{640, 480}));
     EXPECT_EQ(pipeline->recordingSize(), (ImageSize{293, 390}));
     EXPECT_TRUE(pipeline->recordingGraph()->videoOverlay()->cropTo43Aspect());
 
-    // Nothing is redone, so nothing is logged either.
-    const size_t lines = log.lines().size();
+    // The overlay's crop, set otherwise meanwhile, shows whether the graph is adapted anew.
+    pipeline->recordingGraph()->videoOverlay()->setCropTo43Aspect(false);
     pipeline->adaptProcessingSize({640, 480});
-    EXPECT_EQ(log.lines().size(), lines) << "the same size again changes nothing";
+    EXPECT_FALSE(pipeline->recordingGraph()->videoOverlay()->cropTo43Aspect()) << "the same size again changes nothing";
     pipeline->adaptProcessingSize({1920, 1080});
     EXPECT_EQ(pipeline->recordingSize(), (ImageSize{219, 390}));
     EXPECT_FALSE(pipeline->recordingGraph()->videoOverlay()->cropTo43Aspect());

@@ -4,6 +4,7 @@
 #include "base/log.h"
 #include "base/main_queue.h"
 #include "base/os.h"
+#include "media/media_asset.h"
 #include "tests/support/audio_test_support.h"
 #include "voice/voice_changer.h"
 #include "voice/voice_presets.h"
@@ -68,7 +69,7 @@ TEST_F(VoiceChangerTest, ZeroLengthRecordingGivesAnEmptyFile) {
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0], output());
     EXPECT_TRUE(fs::exists(output()));
-    EXPECT_TRUE(log_.contains("AVAudioEngine offline rendering completed 0"));
+    EXPECT_TRUE(MediaAsset(output()).tracks(MediaType::audio).empty()) << "no sound in it";
 }
 
 // The render failed, so no voice is claimed to be ready.

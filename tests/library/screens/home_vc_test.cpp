@@ -48,12 +48,6 @@ protected:
         return home;
     }
 
-    size_t countLines(const LogCapture& log, const std::string& fragment) {
-        const auto lines = log.lines();
-        return static_cast<size_t>(
-            std::count_if(lines.begin(), lines.end(), [&](const auto& line) { return line.find(fragment) != std::string::npos; }));
-    }
-
     testing::ScreenEnvironment screens_;
     std::shared_ptr<ui::NavigationController> stack_;
     std::shared_ptr<AskedRoutes> routes_ = std::make_shared<AskedRoutes>();
@@ -228,9 +222,9 @@ TEST_F(HomeScreen, TappingAVideoOpensItAndDeletingThereReListsAtOnce) {
     EXPECT_EQ(home->arrPhotosURLNames[0].filename(), "200_Zanvio.mp4");
     EXPECT_EQ(home->collPhotos.numberOfItems.get(), 1);
 
-    LogCapture log;
+    const int reloads = home->collPhotos.reloadCount.get();
     NotificationCenter::defaultCenter().post(kHomePageDataUpdated);
-    EXPECT_EQ(countLines(log, "Home page update received!"), 1u) << "a re-listing observes once, not twice";
+    EXPECT_EQ(home->collPhotos.reloadCount.get(), reloads + 1) << "a re-listing observes once, not twice";
 }
 
 }  // namespace
