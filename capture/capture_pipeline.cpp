@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "audio/audio_session.h"
 #include "base/log.h"
@@ -297,7 +298,14 @@ void CapturePipeline::btnFlashActionHandle() {
     }
 }
 
+void CapturePipeline::whenFramesArrive(std::function<void()> ready) {
+    ProcessingQueue::shared().runSync([&] { sizes_.framesArrived = std::move(ready); });
+}
+
 void CapturePipeline::adaptProcessingSize(ImageSize frameSize) {
+    if (sizes_.framesArrived) {
+        MainQueue::shared().async(std::exchange(sizes_.framesArrived, {}));
+    }
     if (frameSize.empty() || frameSize == sizes_.currentOutputSize) {
         return;
     }

@@ -56,6 +56,10 @@ public:
     // The torch button.
     void btnFlashActionHandle();
 
+    // Runs ready once on the main queue when the main camera's next frame reaches the chain: a
+    // camera that is still opening delivers nothing for a while.
+    void whenFramesArrive(std::function<void()> ready);
+
     // Per camera frame, on the processing queue: the recording size for the frame's size.
     void adaptProcessingSize(ImageSize frameSize);
     // Sets the last seen frame size (the recording start sets it to the container's size).
@@ -120,6 +124,7 @@ private:
         std::shared_ptr<EffectFilterCombo> recordingGraph;
         std::shared_ptr<EffectFilterCombo> previewGraph;
         ImageSize previewShownSize;
+        std::function<void()> framesArrived;
     };
     FrameSizes sizes_;
 };

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "base/log.h"
 #include "base/main_queue.h"
@@ -25,6 +26,8 @@ namespace {
 
 // Past the recording, how long the movie may take before the program gives up.
 constexpr double kFinishingLimitSeconds = 180.0;
+// How long the camera may take to deliver its first picture before the recording starts anyway.
+constexpr double kCameraStartLimitSeconds = 10.0;
 
 // Why the making cannot write where it must (a full disk, a read-only folder), naming the folder.
 std::optional<std::string> folderProblem() {
@@ -110,17 +113,17 @@ int runMake(const std::vector<std::string>& words) {
     std::optional<MakingOutcome> outcome;
     recorder->setFinishedHandler([&](const MakingOutcome& ended) { outcome = ended; });
 
-    pipeline->load();
     CameraSource::Statistics frames;
     int64_t skipped = 0;
     FaceTrackerStatistics faces;
     std::optional<MakingFailure> refusal;
-    // After the first build, which load() has queued.
-    loop->async([&] {
-        if (arguments.flag("--back")) {
-            pipeline->btnFlipCameraActionHandle();
+    bool begun = false;
+    // The recording starts once the camera's pictures come through (a camera still opening would
+    // leave a short take without any), or at the limit, when the recording says what is missing.
+    const auto begin = [&] {
+        if (std::exchange(begun, true)) {
+            return;
         }
-        pipeline->setCaptureActive(true);
         refusal = recorder->start();
         if (refusal) {
             return;
@@ -135,8 +138,18 @@ int runMake(const std::vector<std::string>& words) {
             }
             recorder->stop();
         });
+    };
+    pipeline->whenFramesArrive(begin);
+    pipeline->load();
+    // After the first build, which load() has queued, and before any frame can be reported.
+    loop->async([&] {
+        if (arguments.flag("--back")) {
+            pipeline->btnFlipCameraActionHandle();
+        }
+        pipeline->setCaptureActive(true);
     });
-    loop->runUntil([&] { return refusal || outcome; }, seconds + kFinishingLimitSeconds);
+    loop->asyncAfter(kCameraStartLimitSeconds, begin);
+    loop->runUntil([&] { return refusal || outcome; }, kCameraStartLimitSeconds + seconds + kFinishingLimitSeconds);
 
     // Let the chain go before the last line, so the path is printed last.
     recorder.reset();

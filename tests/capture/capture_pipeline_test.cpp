@@ -106,6 +106,25 @@ TEST_F(CapturePipelineTest, AdaptsTheRecordingGraphToTheFirstFrameOnce) {
     EXPECT_FALSE(pipeline->recordingGraph()->videoOverlay()->cropTo43Aspect());
 }
 
+// A recording started before the camera delivers has no pictures for its first seconds: the
+// pipeline says, once, when they come.
+TEST_F(CapturePipelineTest, SaysOnceWhenTheCameraFramesArrive) {
+    auto pipeline = std::make_shared<CapturePipeline>(selection(0), view_);
+    int told = 0;
+    ImageSize seen;
+    pipeline->whenFramesArrive([&] {
+        ++told;
+        seen = pipeline->currentOutputSize();
+    });
+    pipeline->load();
+    pipeline->setCaptureActive(true);
+    ASSERT_TRUE(queue_.pumpUntil([&] { return told > 0; }, 30.0));
+    EXPECT_FALSE(seen.empty()) << "a frame had come";
+    const int64_t delivered = pipeline->gpuVideoCamera()->statistics().delivered;
+    ASSERT_TRUE(queue_.pumpUntil([&] { return pipeline->gpuVideoCamera()->statistics().delivered > delivered + 3; }, 30.0));
+    EXPECT_EQ(told, 1);
+}
+
 TEST_F(CapturePipelineTest, BuildsTwoGraphsAndLoopsTheFilterSound) {
     auto pipeline = std::make_shared<CapturePipeline>(selection(16), view_);
     pipeline->load();
