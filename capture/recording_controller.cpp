@@ -211,6 +211,16 @@ void RecordingController::stop() {
     endRecording();
 }
 
+void RecordingController::stopAt(double seconds) {
+    if (phase_ != Phase::recording) {
+        return;
+    }
+    std::weak_ptr<RecordingController> weak = weak_from_this();
+    writer_->whenRecorded(seconds, [weak] {
+        MainQueue::shared().async(weak, [](RecordingController& controller) { controller.stop(); });
+    });
+}
+
 void RecordingController::endRecording() {
     logDebug(formatString("Recording stopped after %.2f s", MainQueue::shared().now() - startedAt_));
     phase_ = Phase::finishing;

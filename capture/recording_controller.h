@@ -62,6 +62,8 @@ public:
     std::optional<MakingFailure> start();
     // Ends the recording and makes the movie; before the minimum length, at that length.
     void stop();
+    // Stops (as stop does) once the recording holds seconds of pictures on the camera's clock.
+    void stopAt(double seconds);
 
     // From the start until the stop takes effect.
     bool isRecording() const { return phase_ == Phase::recording; }

@@ -26,8 +26,9 @@ namespace {
 
 // Past the recording, how long the movie may take before the program gives up.
 constexpr double kFinishingLimitSeconds = 180.0;
-// How long the camera may take to deliver its first picture before the recording starts anyway.
-constexpr double kCameraStartLimitSeconds = 10.0;
+// How long a slow camera may keep the making waiting, for its first picture and, past the asked
+// length, for its clock to reach that length; then the making goes on with what it has.
+constexpr double kCameraLagLimitSeconds = 10.0;
 
 // Why the making cannot write where it must (a full disk, a read-only folder), naming the folder.
 std::optional<std::string> folderProblem() {
@@ -111,11 +112,20 @@ int runMake(const std::vector<std::string>& words) {
     pipeline->setPreviewViewFactory(nullptr);  // no screen: every frame goes to the movie alone
     auto recorder = std::make_shared<RecordingController>(pipeline, view);
     std::optional<MakingOutcome> outcome;
-    recorder->setFinishedHandler([&](const MakingOutcome& ended) { outcome = ended; });
-
     CameraSource::Statistics frames;
     int64_t skipped = 0;
     FaceTrackerStatistics faces;
+    recorder->setFinishedHandler([&](const MakingOutcome& ended) {
+        // The recording's camera, paused since the stop; the chain is built anew after this.
+        if (const auto& source = pipeline->gpuVideoCamera()) {
+            frames = source->statistics();
+            skipped = source->device().skippedFrames();
+        }
+        if (tracker) {
+            faces = tracker->statistics();
+        }
+        outcome = ended;
+    });
     std::optional<MakingFailure> refusal;
     bool begun = false;
     // The recording starts once the camera's pictures come through (a camera still opening would
@@ -128,15 +138,11 @@ int runMake(const std::vector<std::string>& words) {
         if (refusal) {
             return;
         }
-        loop->asyncAfter(seconds, [&] {
-            if (const auto& source = pipeline->gpuVideoCamera()) {
-                frames = source->statistics();
-                skipped = source->device().skippedFrames();
+        recorder->stopAt(seconds);
+        loop->asyncAfter(seconds + kCameraLagLimitSeconds, [&] {
+            if (recorder) {
+                recorder->stop();
             }
-            if (tracker) {
-                faces = tracker->statistics();
-            }
-            recorder->stop();
         });
     };
     pipeline->whenFramesArrive(begin);
@@ -148,8 +154,8 @@ int runMake(const std::vector<std::string>& words) {
         }
         pipeline->setCaptureActive(true);
     });
-    loop->asyncAfter(kCameraStartLimitSeconds, begin);
-    loop->runUntil([&] { return refusal || outcome; }, kCameraStartLimitSeconds + seconds + kFinishingLimitSeconds);
+    loop->asyncAfter(kCameraLagLimitSeconds, begin);
+    loop->runUntil([&] { return refusal || outcome; }, 2 * kCameraLagLimitSeconds + seconds + kFinishingLimitSeconds);
 
     // Let the chain go before the last line, so the path is printed last.
     recorder.reset();

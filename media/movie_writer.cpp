@@ -99,6 +99,8 @@ public:
     }
 
     int64_t frames() const { return frames_; }
+    // From the first picture written to the last, on the camera's clock.
+    double recordedSeconds() const { return frames_ > 0 ? lastTime_ - start_ : 0.0; }
 
 private:
     struct SoundFormat {
@@ -126,6 +128,7 @@ private:
     void write(const VideoFrame& frame) {
         if (encoder_->writeVideoFrame(frame.picture, MediaTime::fromSeconds(frame.time.seconds() - start_, 600))) {
             ++frames_;
+            lastTime_ = frame.time.seconds();
         }
     }
 
@@ -137,6 +140,7 @@ private:
     bool hasAudio_ = false;
     bool soundStarted_ = false;
     double start_ = 0.0;
+    double lastTime_ = 0.0;
     int64_t frames_ = 0;
 };
 
@@ -195,6 +199,24 @@ void MovieWriter::finishRecording(std::function<void(std::optional<std::string>)
         recording_ = false;
     }
     post(Finish{std::move(completion)});
+}
+
+void MovieWriter::whenRecorded(double seconds, std::function<void()> reached) {
+    std::lock_guard lock(mutex_);
+    lengthWatch_ = LengthWatch{seconds, std::move(reached)};
+}
+
+void MovieWriter::reportLength(double recordedSeconds) {
+    std::function<void()> reached;
+    {
+        std::lock_guard lock(mutex_);
+        if (!lengthWatch_ || recordedSeconds < lengthWatch_->seconds) {
+            return;
+        }
+        reached = std::move(lengthWatch_->reached);
+        lengthWatch_.reset();
+    }
+    reached();
 }
 
 int64_t MovieWriter::framesWritten() const {
@@ -271,8 +293,11 @@ void MovieWriter::encodeLoop() {
         failure = attempt([&]() -> std::optional<std::string> {
             if (auto* frame = std::get_if<VideoFrame>(&work)) {
                 encoding.addVideo(std::move(*frame), passthroughAudio_);
-                std::lock_guard lock(mutex_);
-                framesWritten_ = encoding.frames();
+                {
+                    std::lock_guard lock(mutex_);
+                    framesWritten_ = encoding.frames();
+                }
+                reportLength(encoding.recordedSeconds());
             } else if (auto* sound = std::get_if<Sound>(&work)) {
                 encoding.addSound(*sound);
             }

@@ -46,6 +46,9 @@ public:
     // error text when the movie could not be written.
     void finishRecording(std::function<void(std::optional<std::string> error)> completion);
     bool isRecording() const;
+    // Calls reached once, on the writer's thread, when the recorded pictures span seconds on the
+    // camera's clock, which a slow camera may run behind the wall clock.
+    void whenRecorded(double seconds, std::function<void()> reached);
 
     // Sound from the camera's microphone, interleaved.
     void processAudio(std::span<const float> interleaved, int sampleRate, int channels, MediaTime time);
@@ -72,12 +75,18 @@ private:
     struct Finish {
         std::function<void(std::optional<std::string>)> completion;
     };
+    struct LengthWatch {
+        double seconds;
+        std::function<void()> reached;
+    };
     using Work = std::variant<VideoFrame, Sound, Finish>;
     class Collector;
     class Encoding;
 
     void post(Work work);
     void encodeLoop();
+    // On the writer's thread, after each picture.
+    void reportLength(double recordedSeconds);
 
     std::filesystem::path location_;
     ImageSize size_;
@@ -91,6 +100,7 @@ private:
     bool recording_ = false;
     bool finishing_ = false;
     int64_t framesWritten_ = 0;
+    std::optional<LengthWatch> lengthWatch_;
     std::thread encoder_;
 };
 

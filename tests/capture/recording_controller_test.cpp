@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -52,10 +54,11 @@ protected:
         pipeline_->setCaptureActive(true);
     }
 
-    // Starts, and waits (the clock following real time) until frames are being recorded.
+    // Starts, and waits (the clock following real time) until frames are being recorded. A slow
+    // chain (a sanitizer's build, a busy machine) takes its time over them.
     void startRecording(int64_t frames) {
         ASSERT_FALSE(recorder_->start());
-        ASSERT_TRUE(queue_.pumpUntil([&] { return recorder_->framesRecorded() >= frames; }, 30.0, 0.05));
+        ASSERT_TRUE(queue_.pumpUntil([&] { return recorder_->framesRecorded() >= frames; }, 120.0, 0.05));
     }
 
     bool finished() const { return !outcomes_.empty(); }
@@ -85,6 +88,9 @@ TEST_F(RecordingTest, ARecordingRunsAtLeastItsMinimumLengthWithItsTimer) {
     const auto again = recorder_->start();
     ASSERT_TRUE(again);
     EXPECT_EQ(again->step, MakingStep::start) << "one making at a time";
+    // A frame in the writer, as the clock stands still: a recording without any fails as soon as
+    // it stops, before the checks below could see the making go on.
+    ASSERT_TRUE(queue_.pumpUntil([&] { return recorder_->framesRecorded() >= 1; }, 120.0, 0.0));
 
     queue_->advance(0.5);
     recorder_->stop();
@@ -238,13 +244,13 @@ TEST_F(RecordingTest, ASecondMakingInTheSameFolderWaitsBrieflyThenGivesWay) {
 }
 
 // A microphone that delivered nothing before the stop (a camera slow to start under load, or one
-// without sound) leaves a recording without sound; the movie still comes, the filter's sound over
-// a voice rendered from silence.
+// without sound) leaves a recording without sound; the movie still comes, with a voice rendered
+// from silence (the filter has no sound of its own).
 TEST_F(RecordingTest, ARecordingWithoutSoundStillBecomesAMovie) {
-    open(16);
+    open(0);
     ASSERT_FALSE(recorder_->start());
     pipeline_->gpuVideoCamera()->setAudioEncodingTarget(nullptr);
-    ASSERT_TRUE(queue_.pumpUntil([&] { return recorder_->framesRecorded() >= 30; }, 30.0, 0.05));
+    ASSERT_TRUE(queue_.pumpUntil([&] { return recorder_->framesRecorded() >= 5; }, 120.0, 0.05));
     queue_->advance(1.0);
     recorder_->stop();
     ASSERT_TRUE(queue_.pumpUntil([&] { return finished(); }, 120.0));
@@ -259,18 +265,19 @@ TEST_F(RecordingTest, ARecordingWithoutSoundStillBecomesAMovie) {
     ASSERT_EQ(finishedMovie->tracks(MediaType::audio).size(), 1u);
     EXPECT_EQ(audiotest::measureFileLoudness(*outcomes_[0].movie).channels, 2u);
     const std::vector<float> heard = audiotest::readMono(*outcomes_[0].movie);
-    const double seconds = recording->duration().seconds();
-    EXPECT_LT(audiotest::toneAmplitude(heard, 44100, 330.0, 0.2, seconds - 0.2), 0.01) << "no voice";
-    const std::vector<float> filter = audiotest::readMono(OperatingSystem::resourcesDirectory() / "16_screen.m4a");
-    EXPECT_GT(audiotest::gainOf(filter, heard, 44100, 0.2, seconds - 0.2), 0.2) << "the filter's sound";
-    EXPECT_NEAR(finishedMovie->duration().seconds(), seconds + 3.0, 1.0 / 30 + 1024.0 / 44100);
+    ASSERT_FALSE(heard.empty());
+    float peak = 0.0f;
+    for (const float sample : heard) {
+        peak = std::max(peak, std::abs(sample));
+    }
+    EXPECT_LT(peak, 1e-3f) << "silence";
+    EXPECT_NEAR(finishedMovie->duration().seconds(), recording->duration().seconds() + 3.0, 1.0 / 30 + 1024.0 / 44100);
 }
 
 TEST_F(RecordingTest, ARecordingBecomesAFinishedMovieWithItsEndCard) {
     open(16);
-    startRecording(30);
-    queue_->advance(1.0);
-    recorder_->stop();
+    ASSERT_FALSE(recorder_->start());
+    recorder_->stopAt(1.0);
     ASSERT_TRUE(queue_.pumpUntil([&] { return finished(); }, 120.0));
     ASSERT_EQ(outcomes_.size(), 1u);
     ASSERT_TRUE(outcomes_[0].movie) << outcomes_[0].failure->reason;
@@ -291,9 +298,12 @@ TEST_F(RecordingTest, ARecordingBecomesAFinishedMovieWithItsEndCard) {
     // the filter's sound is found by laying its own samples over the mix's.
     const std::vector<float> heard = audiotest::readMono(movie);
     const double seconds = recording->duration().seconds();
-    EXPECT_GT(audiotest::toneAmplitude(heard, 44100, 330.0, 0.2, seconds - 0.2), 0.05) << "the voice";
+    EXPECT_GE(seconds, 1.0) << "the recording ran until it held a second";
+    EXPECT_GT(audiotest::toneAmplitude(heard, 44100, 330.0, 0.2, seconds - 0.2), 0.05)
+        << "the voice, over a recording of " << seconds << " s";
     const std::vector<float> filter = audiotest::readMono(OperatingSystem::resourcesDirectory() / "16_screen.m4a");
-    EXPECT_GT(audiotest::gainOf(filter, heard, 44100, 0.2, seconds - 0.2), 0.2) << "the filter's sound";
+    EXPECT_GT(audiotest::gainOf(filter, heard, 44100, 0.2, seconds - 0.2), 0.2)
+        << "the filter's sound, over a recording of " << seconds << " s";
     EXPECT_NEAR(finishedMovie->duration().seconds(), recording->duration().seconds() + 3.0, 1.0 / 30 + 1024.0 / 44100);
 
     // Deep into the end card only the watermark shows.

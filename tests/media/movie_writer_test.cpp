@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 
 #include "gpu/picture_sources.h"
@@ -100,6 +101,31 @@ TEST(MovieWriterFinish, AFailingFinishStillTellsWhoWaits) {
     ASSERT_TRUE(error);
     EXPECT_NE(error->find(location.string()), std::string::npos) << *error;
     EXPECT_EQ(folder.names(), std::vector<std::string>{"take.mov"}) << "no hidden file is left behind";
+}
+
+// The length is the pictures' own: frames stamped 0.1 s apart span a second after eleven of them,
+// however fast they come in.
+TEST(MovieWriterLength, SaysOnceWhenThePicturesSpanTheLengthOnTheCameraClock) {
+    ScratchFolder folder;
+    auto writer = std::make_shared<MovieWriter>(folder / "take.mov", kSize);
+    auto camera = std::make_shared<RawFrameSource>();
+    camera->addTarget(writer);
+    writer->startRecording();
+    std::atomic<int> reached{0};
+    std::atomic<int64_t> framesAtReach{-1};
+    writer->whenRecorded(1.0, [&] {
+        framesAtReach = writer->framesWritten();
+        ++reached;
+    });
+    const RgbaImage face = testing::smoothPattern(kSize.width, kSize.height);
+    for (int frame = 0; frame < 15; ++frame) {
+        camera->processFrame(face.pixels.data(), kSize, MediaTime::fromSeconds(kFirstFrame + frame * 0.1));
+    }
+    std::promise<std::optional<std::string>> done;
+    writer->finishRecording([&](std::optional<std::string> error) { done.set_value(std::move(error)); });
+    ASSERT_EQ(done.get_future().get(), std::nullopt);
+    EXPECT_EQ(reached, 1);
+    EXPECT_EQ(framesAtReach, 11);
 }
 
 }  // namespace
