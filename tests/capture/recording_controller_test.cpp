@@ -47,6 +47,9 @@ protected:
             selection.selectedAudioSound = lists_.arrAudio.front();
         }
         pipeline_ = std::make_shared<CapturePipeline>(selection, view_);
+        // Nothing shows the preview, as in the command-line program: the recording graph alone
+        // costs enough on a sanitizer's build.
+        pipeline_->setPreviewViewFactory(nullptr);
         recorder_ = std::make_shared<RecordingController>(pipeline_, view_);
         recorder_->setFinishedHandler([this](const MakingOutcome& outcome) { outcomes_.push_back(outcome); });
         pipeline_->load();
@@ -278,7 +281,7 @@ TEST_F(RecordingTest, ARecordingBecomesAFinishedMovieWithItsEndCard) {
     open(16);
     ASSERT_FALSE(recorder_->start());
     recorder_->stopAt(1.0);
-    ASSERT_TRUE(queue_.pumpUntil([&] { return finished(); }, 120.0));
+    ASSERT_TRUE(queue_.pumpUntil([&] { return finished(); }, 240.0));
     ASSERT_EQ(outcomes_.size(), 1u);
     ASSERT_TRUE(outcomes_[0].movie) << outcomes_[0].failure->reason;
     const fs::path movie = *outcomes_[0].movie;
