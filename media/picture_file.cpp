@@ -153,8 +153,12 @@ void writePng(const RgbaImage& image, const std::filesystem::path& path) {
     writeFileAtomically(path, encodePicture(image, AV_CODEC_ID_PNG, AV_PIX_FMT_RGBA, 0));
 }
 
+std::vector<uint8_t> encodeJpeg(const RgbaImage& image, int quality) {
+    return encodePicture(image, AV_CODEC_ID_MJPEG, AV_PIX_FMT_YUVJ420P, quality);
+}
+
 void writeJpeg(const RgbaImage& image, const std::filesystem::path& path, int quality) {
-    writeFileAtomically(path, encodePicture(image, AV_CODEC_ID_MJPEG, AV_PIX_FMT_YUVJ420P, quality));
+    writeFileAtomically(path, encodeJpeg(image, quality));
 }
 
 }  // namespace zanvio
