@@ -56,6 +56,10 @@ double CameraDevice::clockSeconds() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
 }
 
+double CameraDevice::clockSecondsAt(std::chrono::steady_clock::time_point when) const {
+    return std::chrono::duration<double>(when - start_).count();
+}
+
 bool CameraDevice::sleepUntil(double seconds) const {
     // Short naps, so a stop request is seen quickly.
     while (!stopRequested()) {

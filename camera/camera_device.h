@@ -55,6 +55,8 @@ protected:
     bool stopRequested() const { return stopping_.load(); }
     // Seconds on the device clock, which starts with the capture thread and never waits.
     double clockSeconds() const;
+    // A monotonic time (as PipeWire and V4L2 stamp their buffers) on the device clock.
+    double clockSecondsAt(std::chrono::steady_clock::time_point when) const;
     // Sleeps until the device clock reaches seconds; false when asked to stop meanwhile.
     bool sleepUntil(double seconds) const;
     void deliverFrame(const std::shared_ptr<const RgbaImage>& frame, MediaTime time);

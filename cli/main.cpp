@@ -29,9 +29,14 @@ constexpr const char* kUsage =
     "        renders AUDIO through a voice's chain of audio units\n"
     "  voices\n"
     "        lists the twelve voices with their chains\n"
-    "  make [--camera demo|pattern|v4l2:DEVICE] [--front|--back] [--distortion CLASS] [--filter N]\n"
-    "       [--voice NAME] [--seconds S] [--follow-face]\n"
-    "        films S seconds (default 5) and makes the finished movie; prints its path last\n"
+    "  make [--camera CAMERA] [--microphone MICROPHONE] [--front|--back] [--distortion CLASS]\n"
+    "       [--filter N] [--voice NAME] [--seconds S] [--follow-face]\n"
+    "        films S seconds (default 5) and makes the finished movie; prints its path last.\n"
+    "        CAMERA: pipewire, pipewire:NODE, v4l2:DEVICE, demo or pattern (default: PipeWire's\n"
+    "        camera, else the first Video4Linux camera, else demo); MICROPHONE: default,\n"
+    "        pipewire:NODE or none\n"
+    "  cameras | microphones\n"
+    "        lists the cameras or microphones there are: id and name, one a line\n"
     "  clip --distortion CLASS --filter N [--voice NAME] --in VIDEO --out OUT.mp4 [--follow-face]\n"
     "        renders an upright VIDEO through the effect and its sound through the voice (else kept)\n"
     "  library list | library delete NAME\n"
@@ -56,6 +61,8 @@ constexpr Command kCommands[] = {
     {"make", zanvio::cli::runMake, true},
     {"clip", zanvio::cli::runClip, true},
     {"library", zanvio::cli::runLibrary, false},
+    {"cameras", zanvio::cli::runCameras, false},
+    {"microphones", zanvio::cli::runMicrophones, false},
 };
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "base/main_queue.h"
 #include "base/os.h"
 #include "camera/camera_device.h"
+#include "camera/camera_sound.h"
+#include "camera/capture_devices.h"
 #include "capture/capture_pipeline.h"
 #include "capture/capture_view_state.h"
 #include "capture/recording_controller.h"
@@ -75,7 +77,7 @@ private:
 }  // namespace
 
 int runMake(const std::vector<std::string>& words) {
-    const Arguments arguments(words, {"--camera", "--distortion", "--filter", "--voice", "--seconds"},
+    const Arguments arguments(words, {"--camera", "--microphone", "--distortion", "--filter", "--voice", "--seconds"},
                               {"--front", "--back", kFollowFaceFlag});
     if (arguments.flag("--front") && arguments.flag("--back")) {
         throw UsageError("--front and --back exclude each other");
@@ -90,7 +92,14 @@ int runMake(const std::vector<std::string>& words) {
     if (const auto problem = folderProblem()) {
         throw std::runtime_error(*problem);
     }
-    const std::string camera = arguments.value("--camera").value_or("demo");
+    if (const auto microphone = arguments.value("--microphone")) {
+        if (*microphone != "default" && *microphone != "none" && !microphone->starts_with("pipewire:")) {
+            throw UsageError("unknown microphone '" + *microphone + "' (default, none or pipewire:NODE)");
+        }
+        setDefaultMicrophoneName(*microphone);
+    }
+    const auto named = arguments.value("--camera");
+    const std::string camera = named ? *named : chooseDefaultCamera();
     try {
         CameraDevice::open(camera);  // checked now, so a missing device is one clear line
     } catch (const CameraError& error) {

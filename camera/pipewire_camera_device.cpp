@@ -1,0 +1,305 @@
+#include "camera/pipewire_camera_device.h"
+
+#include <spa/param/video/format-utils.h>
+#include <spa/param/video/mjpg-utils.h>
+
+#include <algorithm>
+#include <atomic>
+#include <optional>
+#include <vector>
+
+#include "base/log.h"
+#include "camera/camera_sound.h"
+#include "camera/captured_picture.h"
+#include "camera/frame_recycler.h"
+#include "camera/pipewire_loop.h"
+#include "camera/pipewire_nodes.h"
+#include "media/jpeg_frame_decoder.h"
+
+namespace zanvio {
+namespace {
+
+constexpr uint32_t kPreferredWidth = 1280;
+constexpr uint32_t kPreferredHeight = 720;
+constexpr uint32_t kPreferredRate = 30;
+
+// What the stream asks for, best first: the sizes up to 720p, then any size for a camera that
+// has nothing that small.
+std::vector<const spa_pod*> wantedFormats(spa_pod_builder& builder) {
+    std::vector<const spa_pod*> formats;
+    const spa_rectangle preferred{kPreferredWidth, kPreferredHeight};
+    const spa_rectangle smallest{1, 1};
+    const spa_fraction rate{kPreferredRate, 1};
+    const spa_fraction slowest{0, 1};
+    const spa_fraction fastest{1000, 1};
+    for (const spa_rectangle largest : {preferred, spa_rectangle{8192, 8192}}) {
+        formats.push_back(static_cast<const spa_pod*>(spa_pod_builder_add_object(
+            &builder, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat, SPA_FORMAT_mediaType, SPA_POD_Id(SPA_MEDIA_TYPE_video),
+            SPA_FORMAT_mediaSubtype, SPA_POD_Id(SPA_MEDIA_SUBTYPE_raw), SPA_FORMAT_VIDEO_format,
+            SPA_POD_CHOICE_ENUM_Id(10, SPA_VIDEO_FORMAT_YUY2, SPA_VIDEO_FORMAT_YUY2, SPA_VIDEO_FORMAT_NV12,
+                                   SPA_VIDEO_FORMAT_I420, SPA_VIDEO_FORMAT_RGBx, SPA_VIDEO_FORMAT_BGRx,
+                                   SPA_VIDEO_FORMAT_RGBA, SPA_VIDEO_FORMAT_BGRA, SPA_VIDEO_FORMAT_RGB,
+                                   SPA_VIDEO_FORMAT_BGR),
+            SPA_FORMAT_VIDEO_size, SPA_POD_CHOICE_RANGE_Rectangle(&preferred, &smallest, &largest),
+            SPA_FORMAT_VIDEO_framerate, SPA_POD_CHOICE_RANGE_Fraction(&rate, &slowest, &fastest))));
+        formats.push_back(static_cast<const spa_pod*>(spa_pod_builder_add_object(
+            &builder, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat, SPA_FORMAT_mediaType, SPA_POD_Id(SPA_MEDIA_TYPE_video),
+            SPA_FORMAT_mediaSubtype, SPA_POD_Id(SPA_MEDIA_SUBTYPE_mjpg), SPA_FORMAT_VIDEO_size,
+            SPA_POD_CHOICE_RANGE_Rectangle(&preferred, &smallest, &largest), SPA_FORMAT_VIDEO_framerate,
+            SPA_POD_CHOICE_RANGE_Fraction(&rate, &slowest, &fastest))));
+    }
+    return formats;
+}
+
+// The format agreed with the node, and how its buffers are read.
+struct AgreedFormat {
+    bool jpeg = false;
+    uint32_t rawFormat = SPA_VIDEO_FORMAT_UNKNOWN;
+    int width = 0;
+    int height = 0;
+};
+
+std::optional<AgreedFormat> agreedFormat(const spa_pod* param) {
+    uint32_t mediaType = 0;
+    uint32_t mediaSubtype = 0;
+    if (spa_format_parse(param, &mediaType, &mediaSubtype) < 0 || mediaType != SPA_MEDIA_TYPE_video) {
+        return std::nullopt;
+    }
+    AgreedFormat agreed;
+    if (mediaSubtype == SPA_MEDIA_SUBTYPE_mjpg) {
+        spa_video_info_mjpg info{};
+        if (spa_format_video_mjpg_parse(param, &info) < 0) {
+            return std::nullopt;
+        }
+        agreed.jpeg = true;
+        agreed.width = static_cast<int>(info.size.width);
+        agreed.height = static_cast<int>(info.size.height);
+        return agreed;
+    }
+    spa_video_info_raw info{};
+    if (mediaSubtype != SPA_MEDIA_SUBTYPE_raw || spa_format_video_raw_parse(param, &info) < 0) {
+        return std::nullopt;
+    }
+    agreed.rawFormat = info.format;
+    agreed.width = static_cast<int>(info.size.width);
+    agreed.height = static_cast<int>(info.size.height);
+    return agreed;
+}
+
+std::optional<CapturedPicture> rawPicture(uint32_t format, std::span<const uint8_t> data, int width, int height,
+                                          int stride) {
+    switch (format) {
+        case SPA_VIDEO_FORMAT_YUY2: return yuy2Picture(data, width, height, stride);
+        case SPA_VIDEO_FORMAT_NV12: return nv12Picture(data, width, height, stride);
+        case SPA_VIDEO_FORMAT_I420: return i420Picture(data, width, height, stride);
+        case SPA_VIDEO_FORMAT_RGB: return rgbPicture(data, width, height, stride, RgbOrder::rgb24);
+        case SPA_VIDEO_FORMAT_BGR: return rgbPicture(data, width, height, stride, RgbOrder::bgr24);
+        case SPA_VIDEO_FORMAT_RGBx:
+        case SPA_VIDEO_FORMAT_RGBA: return rgbPicture(data, width, height, stride, RgbOrder::rgbx);
+        case SPA_VIDEO_FORMAT_BGRx:
+        case SPA_VIDEO_FORMAT_BGRA: return rgbPicture(data, width, height, stride, RgbOrder::bgrx);
+        default: return std::nullopt;
+    }
+}
+
+CapturedPicture jpegPicture(const DecodedYuvPlanes& planes) {
+    YuvSamples samples;
+    samples.luma = planes.luma;
+    samples.lumaStride = planes.lumaStride;
+    samples.blue = planes.blue;
+    samples.red = planes.red;
+    samples.chromaStride = planes.chromaStride;
+    samples.chromaStep = planes.chromaStep;
+    samples.chromaShiftX = planes.chromaShiftX;
+    samples.chromaShiftY = planes.chromaShiftY;
+    samples.fullRange = planes.fullRange;
+    return {planes.width, planes.height, samples};
+}
+
+}  // namespace
+
+// The picture stream. Its callbacks run on PipeWire's thread; the capture thread only asks
+// whether the camera went away.
+class PipewireCameraDevice::VideoStream {
+public:
+    using Delivery = std::function<void(const std::shared_ptr<const RgbaImage>&, CameraSound::Clock::time_point)>;
+
+    VideoStream(std::shared_ptr<PipewireLoop> loop, const std::string& node, Delivery delivery)
+        : delivery_(std::move(delivery)) {
+        static const pw_stream_events events = [] {
+            pw_stream_events filled{};
+            filled.version = PW_VERSION_STREAM_EVENTS;
+            filled.state_changed = &VideoStream::onStateChanged;
+            filled.param_changed = &VideoStream::onParamChanged;
+            filled.process = &VideoStream::onProcess;
+            return filled;
+        }();
+        pw_properties* properties = pw_properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY, "Capture",
+                                                      PW_KEY_MEDIA_ROLE, "Camera", nullptr);
+        if (!node.empty()) {
+            pw_properties_set(properties, PW_KEY_TARGET_OBJECT, node.c_str());
+        }
+        const PipewireLoop::Lock lock(*loop);
+        stream_ = std::make_unique<PipewireStream>(loop, "zanvio-camera", properties, events, this);
+        std::vector<uint8_t> memory(4096);
+        spa_pod_builder builder = SPA_POD_BUILDER_INIT(memory.data(), static_cast<uint32_t>(memory.size()));
+        std::vector<const spa_pod*> params = wantedFormats(builder);
+        // A camera that goes away ends the stream: no other camera takes its place unasked.
+        const auto flags = static_cast<pw_stream_flags>(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS |
+                                                        PW_STREAM_FLAG_DONT_RECONNECT);
+        if (pw_stream_connect(stream_->get(), PW_DIRECTION_INPUT, PW_ID_ANY, flags, params.data(),
+                              static_cast<uint32_t>(params.size())) < 0) {
+            throw CameraError("PipeWire refused the camera stream");
+        }
+    }
+
+    // The stream streamed and stopped, or failed, without being asked to.
+    bool ended() const { return ended_ || stream_->loop().broken(); }
+
+private:
+    static void onStateChanged(void* self, pw_stream_state old, pw_stream_state state, const char* error) {
+        auto* video = static_cast<VideoStream*>(self);
+        if (state == PW_STREAM_STATE_ERROR || state == PW_STREAM_STATE_UNCONNECTED ||
+            (old == PW_STREAM_STATE_STREAMING && state == PW_STREAM_STATE_PAUSED)) {
+            if (error) {
+                logWarning(std::string("Camera stream: ") + error);
+            }
+            video->ended_ = true;
+        }
+    }
+
+    static void onParamChanged(void* self, uint32_t id, const spa_pod* param) {
+        auto* video = static_cast<VideoStream*>(self);
+        if (!param || id != SPA_PARAM_Format) {
+            return;
+        }
+        video->format_ = agreedFormat(param);
+        if (!video->format_) {
+            pw_stream_set_error(video->stream_->get(), -EINVAL, "the camera offers no picture format we read");
+            return;
+        }
+        if (video->format_->jpeg && !video->jpeg_) {
+            video->jpeg_ = std::make_unique<JpegFrameDecoder>();
+        }
+        logLine(formatString("Camera format: %s %dx%d", video->format_->jpeg ? "JPEG" : "raw", video->format_->width,
+                             video->format_->height));
+        std::vector<uint8_t> memory(512);
+        spa_pod_builder builder = SPA_POD_BUILDER_INIT(memory.data(), static_cast<uint32_t>(memory.size()));
+        const spa_pod* params[2];
+        params[0] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
+            &builder, SPA_TYPE_OBJECT_ParamBuffers, SPA_PARAM_Buffers, SPA_PARAM_BUFFERS_buffers,
+            SPA_POD_CHOICE_RANGE_Int(4, 2, 16), SPA_PARAM_BUFFERS_dataType,
+            SPA_POD_CHOICE_FLAGS_Int((1 << SPA_DATA_MemPtr) | (1 << SPA_DATA_MemFd))));
+        params[1] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
+            &builder, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type, SPA_POD_Id(SPA_META_Header),
+            SPA_PARAM_META_size, SPA_POD_Int(sizeof(spa_meta_header))));
+        pw_stream_update_params(video->stream_->get(), params, 2);
+    }
+
+    static void onProcess(void* self) {
+        auto* video = static_cast<VideoStream*>(self);
+        pw_stream* stream = video->stream_->get();
+        // The newest picture wins; older ones still queued go straight back.
+        pw_buffer* buffer = nullptr;
+        while (pw_buffer* next = pw_stream_dequeue_buffer(stream)) {
+            if (buffer) {
+                pw_stream_queue_buffer(stream, buffer);
+            }
+            buffer = next;
+        }
+        if (!buffer) {
+            return;
+        }
+        video->deliver(*buffer->buffer);
+        pw_stream_queue_buffer(stream, buffer);
+    }
+
+    void deliver(const spa_buffer& buffer) {
+        const spa_data& data = buffer.datas[0];
+        if (!format_ || !data.data || !data.chunk || (data.chunk->flags & SPA_CHUNK_FLAG_CORRUPTED)) {
+            return;
+        }
+        const uint32_t offset = std::min(data.chunk->offset, data.maxsize);
+        const std::span<const uint8_t> bytes(static_cast<const uint8_t*>(data.data) + offset,
+                                             std::min(data.chunk->size, data.maxsize - offset));
+        std::optional<CapturedPicture> picture;
+        if (format_->jpeg) {
+            if (const auto planes = jpeg_->decode(bytes)) {
+                picture = jpegPicture(*planes);
+            }
+        } else {
+            picture = rawPicture(format_->rawFormat, bytes, format_->width, format_->height, data.chunk->stride);
+        }
+        if (!picture) {
+            return;  // a damaged or short buffer: the next one is due soon
+        }
+        std::shared_ptr<RgbaImage> landscape = recycler_->take();
+        landscapeBufferFromCaptured(*picture, *landscape);
+        delivery_(landscape, captureTime(buffer));
+    }
+
+    // The node's own stamp of the picture (monotonic), else the time of this graph cycle.
+    CameraSound::Clock::time_point captureTime(const spa_buffer& buffer) const {
+        auto* header = static_cast<const spa_meta_header*>(
+            spa_buffer_find_meta_data(&buffer, SPA_META_Header, sizeof(spa_meta_header)));
+        int64_t nanoseconds = header && header->pts > 0 ? header->pts : 0;
+        if (nanoseconds == 0) {
+            pw_time time{};
+            pw_stream_get_time_n(stream_->get(), &time, sizeof(time));
+            nanoseconds = time.now;
+        }
+        return nanoseconds > 0 ? CameraSound::Clock::time_point(std::chrono::nanoseconds(nanoseconds))
+                               : CameraSound::Clock::now();
+    }
+
+    Delivery delivery_;
+    std::unique_ptr<PipewireStream> stream_;
+    std::optional<AgreedFormat> format_;
+    std::unique_ptr<JpegFrameDecoder> jpeg_;
+    std::shared_ptr<FrameRecycler> recycler_ = std::make_shared<FrameRecycler>();
+    std::atomic<bool> ended_{false};
+};
+
+PipewireCameraDevice::PipewireCameraDevice(std::string node) : loop_(PipewireLoop::connect()), node_(std::move(node)) {
+    const auto cameras = listPipewireNodes(*loop_, "Video/Source");
+    const auto found = std::find_if(cameras.begin(), cameras.end(),
+                                    [&](const PipewireNode& each) { return node_.empty() || each.name == node_; });
+    if (found == cameras.end()) {
+        throw CameraError(node_.empty() ? "PipeWire has no camera" : "PipeWire has no camera " + node_);
+    }
+    nodeDescription_ = node_.empty() ? "default" : found->description;
+}
+
+PipewireCameraDevice::~PipewireCameraDevice() {
+    stopCapture();
+}
+
+std::string PipewireCameraDevice::description() const {
+    return "PipeWire camera " + (node_.empty() ? std::string("(the default)") : node_ + " (" + nodeDescription_ + ")");
+}
+
+void PipewireCameraDevice::capture() {
+    std::unique_ptr<VideoStream> video;
+    std::unique_ptr<CameraSound> sound;
+    try {
+        sound = CameraSound::open(defaultMicrophoneName(), [this](std::span<const float> samples, int rate, int channels,
+                                                                  CameraSound::Clock::time_point first) {
+            deliverSound(samples, rate, channels, MediaTime::fromSeconds(clockSecondsAt(first), rate));
+        });
+        video = std::make_unique<VideoStream>(
+            loop_, node_, [this](const std::shared_ptr<const RgbaImage>& frame, CameraSound::Clock::time_point taken) {
+                deliverFrame(frame, MediaTime::fromSeconds(clockSecondsAt(taken), 90000));
+            });
+    } catch (const std::exception& error) {
+        logError(description() + " cannot stream: " + error.what());
+        return;
+    }
+    while (!video->ended() && sleepUntil(clockSeconds() + 0.05)) {
+        sound->poll();
+    }
+    if (video->ended() && !stopRequested()) {
+        logWarning(description() + " went away");
+    }
+}
+
+}  // namespace zanvio
