@@ -35,16 +35,30 @@ void CameraDevice::stopCapture() {
     }
 }
 
-CameraDevice::Subscription CameraDevice::subscribe(FrameHandler frames, SoundHandler sound) {
+CameraDevice::Subscription CameraDevice::subscribe(FrameHandler frames, SoundHandler sound, EndHandler ended) {
     std::lock_guard lock(mutex_);
     const Subscription subscription = nextSubscription_++;
-    subscribers_[subscription] = std::make_shared<Subscriber>(Subscriber{std::move(frames), std::move(sound)});
+    subscribers_[subscription] =
+        std::make_shared<Subscriber>(Subscriber{std::move(frames), std::move(sound), std::move(ended)});
     if (!thread_.joinable()) {
         stopping_ = false;
         start_ = std::chrono::steady_clock::now();
-        thread_ = std::thread([this] { capture(); });
+        thread_ = std::thread([this] { runCapture(); });
     }
     return subscription;
+}
+
+void CameraDevice::runCapture() {
+    capture();
+    if (stopRequested()) {
+        return;
+    }
+    ended_ = true;
+    for (const auto& subscriber : currentSubscribers()) {
+        if (subscriber->ended) {
+            subscriber->ended();
+        }
+    }
 }
 
 void CameraDevice::unsubscribe(Subscription subscription) {
@@ -72,28 +86,23 @@ bool CameraDevice::sleepUntil(double seconds) const {
     return false;
 }
 
-void CameraDevice::deliverFrame(const std::shared_ptr<const RgbaImage>& frame, MediaTime time) {
+std::vector<std::shared_ptr<CameraDevice::Subscriber>> CameraDevice::currentSubscribers() {
     std::vector<std::shared_ptr<Subscriber>> subscribers;
-    {
-        std::lock_guard lock(mutex_);
-        for (const auto& [id, subscriber] : subscribers_) {
-            subscribers.push_back(subscriber);
-        }
+    std::lock_guard lock(mutex_);
+    for (const auto& [id, subscriber] : subscribers_) {
+        subscribers.push_back(subscriber);
     }
-    for (const auto& subscriber : subscribers) {
+    return subscribers;
+}
+
+void CameraDevice::deliverFrame(const std::shared_ptr<const RgbaImage>& frame, MediaTime time) {
+    for (const auto& subscriber : currentSubscribers()) {
         subscriber->frames(frame, time);
     }
 }
 
 void CameraDevice::deliverSound(std::span<const float> interleaved, int sampleRate, int channels, MediaTime time) {
-    std::vector<std::shared_ptr<Subscriber>> subscribers;
-    {
-        std::lock_guard lock(mutex_);
-        for (const auto& [id, subscriber] : subscribers_) {
-            subscribers.push_back(subscriber);
-        }
-    }
-    for (const auto& subscriber : subscribers) {
+    for (const auto& subscriber : currentSubscribers()) {
         if (subscriber->sound) {
             subscriber->sound(interleaved, sampleRate, channels, time);
         }
@@ -103,7 +112,7 @@ void CameraDevice::deliverSound(std::span<const float> interleaved, int sampleRa
 std::shared_ptr<CameraDevice> CameraDevice::open(const std::string& name) {
     std::lock_guard lock(registryMutex());
     auto& slot = openDevices()[name];
-    if (auto device = slot.lock()) {
+    if (auto device = slot.lock(); device && !device->hasEnded()) {
         return device;
     }
     // The last holder may let go inside a frame handler, on the capture thread itself, which

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base/media_time.h"
 #include "media/picture_file.h"
@@ -30,18 +31,24 @@ public:
     using FrameHandler = std::function<void(const std::shared_ptr<const RgbaImage>& frame, MediaTime time)>;
     using SoundHandler = std::function<void(std::span<const float> interleaved, int sampleRate, int channels,
                                             MediaTime time)>;
+    using EndHandler = std::function<void()>;
     using Subscription = uint64_t;
 
     virtual ~CameraDevice();
 
-    // The device runs while it has subscribers; handlers are called on its capture thread.
-    Subscription subscribe(FrameHandler frames, SoundHandler sound);
+    // The device runs while it has subscribers; handlers are called on its capture thread. ended
+    // is called once if the device stops by itself (the camera went away); it sends nothing more.
+    Subscription subscribe(FrameHandler frames, SoundHandler sound, EndHandler ended = {});
     void unsubscribe(Subscription subscription);
 
     virtual std::string description() const = 0;
+    // The device stopped by itself; open() then makes a new one.
+    bool hasEnded() const { return ended_.load(); }
     virtual bool hasTorch() const { return false; }
     // Frames the device skipped because it was late for them (its clock never waits).
     virtual int64_t skippedFrames() const { return 0; }
+    // Seconds on the device clock, which frames and sound are stamped on; it starts with capture.
+    double clockSeconds() const;
 
     // Opens (or shares) a device: "demo", "pattern" or "v4l2:/dev/videoN". Throws CameraError.
     static std::shared_ptr<CameraDevice> open(const std::string& name);
@@ -53,8 +60,6 @@ protected:
     // Runs on the capture thread until stopRequested(); calls deliverFrame/deliverSound.
     virtual void capture() = 0;
     bool stopRequested() const { return stopping_.load(); }
-    // Seconds on the device clock, which starts with the capture thread and never waits.
-    double clockSeconds() const;
     // A monotonic time (as PipeWire and V4L2 stamp their buffers) on the device clock.
     double clockSecondsAt(std::chrono::steady_clock::time_point when) const;
     // Sleeps until the device clock reaches seconds; false when asked to stop meanwhile.
@@ -68,11 +73,15 @@ private:
     struct Subscriber {
         FrameHandler frames;
         SoundHandler sound;
+        EndHandler ended;
     };
+    std::vector<std::shared_ptr<Subscriber>> currentSubscribers();
+    void runCapture();
     std::mutex mutex_;
     std::map<Subscription, std::shared_ptr<Subscriber>> subscribers_;
     Subscription nextSubscription_ = 1;
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> ended_{false};
     std::chrono::steady_clock::time_point start_;
     std::thread thread_;
 };

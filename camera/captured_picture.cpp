@@ -141,6 +141,20 @@ std::optional<CapturedPicture> rgbPicture(std::span<const uint8_t> data, int wid
     return CapturedPicture{width, height, samples};
 }
 
+CapturedPicture capturedFromDecoded(const DecodedYuvPlanes& planes) {
+    YuvSamples samples;
+    samples.luma = planes.luma;
+    samples.lumaStride = planes.lumaStride;
+    samples.blue = planes.blue;
+    samples.red = planes.red;
+    samples.chromaStride = planes.chromaStride;
+    samples.chromaStep = planes.chromaStep;
+    samples.chromaShiftX = planes.chromaShiftX;
+    samples.chromaShiftY = planes.chromaShiftY;
+    samples.fullRange = planes.fullRange;
+    return {planes.width, planes.height, samples};
+}
+
 void landscapeBufferFromCaptured(const CapturedPicture& picture, RgbaImage& landscape) {
     // An even left edge keeps every pixel with its own chroma pair.
     const int cropWidth = std::max(1, std::min(picture.width, (picture.height * 9 / 16) & ~1));

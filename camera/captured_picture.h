@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "base/rgba_image.h"
+#include "media/jpeg_frame_decoder.h"
 
 namespace zanvio {
 
@@ -50,6 +51,9 @@ std::optional<CapturedPicture> i420Picture(std::span<const uint8_t> data, int wi
 enum class RgbOrder { rgb24, bgr24, rgbx, bgrx };
 std::optional<CapturedPicture> rgbPicture(std::span<const uint8_t> data, int width, int height, int stride,
                                           RgbOrder order);
+
+// A JPEG picture the decoder holds.
+CapturedPicture capturedFromDecoded(const DecodedYuvPlanes& planes);
 
 // The portrait 9:16 middle of a landscape camera picture (all of a picture narrower than that) as
 // the landscape buffer a phone sensor held upright delivers, converted and turned in one pass.

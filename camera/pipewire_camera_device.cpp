@@ -10,11 +10,9 @@
 
 #include "base/log.h"
 #include "camera/camera_sound.h"
-#include "camera/captured_picture.h"
-#include "camera/frame_recycler.h"
+#include "camera/captured_frame_reader.h"
 #include "camera/pipewire_loop.h"
 #include "camera/pipewire_nodes.h"
-#include "media/jpeg_frame_decoder.h"
 
 namespace zanvio {
 namespace {
@@ -51,69 +49,57 @@ std::vector<const spa_pod*> wantedFormats(spa_pod_builder& builder) {
     return formats;
 }
 
-// The format agreed with the node, and how its buffers are read.
-struct AgreedFormat {
-    bool jpeg = false;
-    uint32_t rawFormat = SPA_VIDEO_FORMAT_UNKNOWN;
-    int width = 0;
-    int height = 0;
-};
+std::optional<CaptureEncoding> encodingOf(uint32_t rawFormat) {
+    switch (rawFormat) {
+        case SPA_VIDEO_FORMAT_YUY2: return CaptureEncoding::yuyv;
+        case SPA_VIDEO_FORMAT_NV12: return CaptureEncoding::nv12;
+        case SPA_VIDEO_FORMAT_I420: return CaptureEncoding::i420;
+        case SPA_VIDEO_FORMAT_RGB: return CaptureEncoding::rgb24;
+        case SPA_VIDEO_FORMAT_BGR: return CaptureEncoding::bgr24;
+        case SPA_VIDEO_FORMAT_RGBx:
+        case SPA_VIDEO_FORMAT_RGBA: return CaptureEncoding::rgbx;
+        case SPA_VIDEO_FORMAT_BGRx:
+        case SPA_VIDEO_FORMAT_BGRA: return CaptureEncoding::bgrx;
+        default: return std::nullopt;
+    }
+}
 
-std::optional<AgreedFormat> agreedFormat(const spa_pod* param) {
+// The packing and size agreed with the node.
+std::optional<CaptureMode> agreedMode(const spa_pod* param) {
     uint32_t mediaType = 0;
     uint32_t mediaSubtype = 0;
     if (spa_format_parse(param, &mediaType, &mediaSubtype) < 0 || mediaType != SPA_MEDIA_TYPE_video) {
         return std::nullopt;
     }
-    AgreedFormat agreed;
+    CaptureMode mode;
+    spa_rectangle size{};
+    spa_fraction rate{};
     if (mediaSubtype == SPA_MEDIA_SUBTYPE_mjpg) {
         spa_video_info_mjpg info{};
         if (spa_format_video_mjpg_parse(param, &info) < 0) {
             return std::nullopt;
         }
-        agreed.jpeg = true;
-        agreed.width = static_cast<int>(info.size.width);
-        agreed.height = static_cast<int>(info.size.height);
-        return agreed;
+        mode.encoding = CaptureEncoding::jpeg;
+        size = info.size;
+        rate = info.framerate;
+    } else {
+        spa_video_info_raw info{};
+        if (mediaSubtype != SPA_MEDIA_SUBTYPE_raw || spa_format_video_raw_parse(param, &info) < 0) {
+            return std::nullopt;
+        }
+        const auto encoding = encodingOf(info.format);
+        if (!encoding) {
+            return std::nullopt;
+        }
+        mode.encoding = *encoding;
+        size = info.size;
+        rate = info.framerate;
     }
-    spa_video_info_raw info{};
-    if (mediaSubtype != SPA_MEDIA_SUBTYPE_raw || spa_format_video_raw_parse(param, &info) < 0) {
-        return std::nullopt;
-    }
-    agreed.rawFormat = info.format;
-    agreed.width = static_cast<int>(info.size.width);
-    agreed.height = static_cast<int>(info.size.height);
-    return agreed;
-}
-
-std::optional<CapturedPicture> rawPicture(uint32_t format, std::span<const uint8_t> data, int width, int height,
-                                          int stride) {
-    switch (format) {
-        case SPA_VIDEO_FORMAT_YUY2: return yuy2Picture(data, width, height, stride);
-        case SPA_VIDEO_FORMAT_NV12: return nv12Picture(data, width, height, stride);
-        case SPA_VIDEO_FORMAT_I420: return i420Picture(data, width, height, stride);
-        case SPA_VIDEO_FORMAT_RGB: return rgbPicture(data, width, height, stride, RgbOrder::rgb24);
-        case SPA_VIDEO_FORMAT_BGR: return rgbPicture(data, width, height, stride, RgbOrder::bgr24);
-        case SPA_VIDEO_FORMAT_RGBx:
-        case SPA_VIDEO_FORMAT_RGBA: return rgbPicture(data, width, height, stride, RgbOrder::rgbx);
-        case SPA_VIDEO_FORMAT_BGRx:
-        case SPA_VIDEO_FORMAT_BGRA: return rgbPicture(data, width, height, stride, RgbOrder::bgrx);
-        default: return std::nullopt;
-    }
-}
-
-CapturedPicture jpegPicture(const DecodedYuvPlanes& planes) {
-    YuvSamples samples;
-    samples.luma = planes.luma;
-    samples.lumaStride = planes.lumaStride;
-    samples.blue = planes.blue;
-    samples.red = planes.red;
-    samples.chromaStride = planes.chromaStride;
-    samples.chromaStep = planes.chromaStep;
-    samples.chromaShiftX = planes.chromaShiftX;
-    samples.chromaShiftY = planes.chromaShiftY;
-    samples.fullRange = planes.fullRange;
-    return {planes.width, planes.height, samples};
+    mode.width = static_cast<int>(size.width);
+    mode.height = static_cast<int>(size.height);
+    mode.intervalNumerator = static_cast<int>(rate.denom);
+    mode.intervalDenominator = static_cast<int>(rate.num);
+    return mode;
 }
 
 }  // namespace
@@ -173,16 +159,20 @@ private:
         if (!param || id != SPA_PARAM_Format) {
             return;
         }
-        video->format_ = agreedFormat(param);
-        if (!video->format_) {
+        const auto mode = agreedMode(param);
+        if (!mode || mode->width <= 0 || mode->height <= 0) {
             pw_stream_set_error(video->stream_->get(), -EINVAL, "the camera offers no picture format we read");
             return;
         }
-        if (video->format_->jpeg && !video->jpeg_) {
-            video->jpeg_ = std::make_unique<JpegFrameDecoder>();
+        try {
+            video->reader_ = std::make_unique<CapturedFrameReader>(mode->encoding, mode->width, mode->height);
+        } catch (const std::exception& error) {
+            pw_stream_set_error(video->stream_->get(), -EINVAL, "%s", error.what());
+            return;
         }
-        logLine(formatString("Camera format: %s %dx%d", video->format_->jpeg ? "JPEG" : "raw", video->format_->width,
-                             video->format_->height));
+        logLine(formatString("Camera format: %s %dx%d at %.2f frames a second",
+                             mode->encoding == CaptureEncoding::jpeg ? "JPEG" : "raw", mode->width, mode->height,
+                             mode->framesPerSecond()));
         std::vector<uint8_t> memory(512);
         spa_pod_builder builder = SPA_POD_BUILDER_INIT(memory.data(), static_cast<uint32_t>(memory.size()));
         const spa_pod* params[2];
@@ -216,26 +206,16 @@ private:
 
     void deliver(const spa_buffer& buffer) {
         const spa_data& data = buffer.datas[0];
-        if (!format_ || !data.data || !data.chunk || (data.chunk->flags & SPA_CHUNK_FLAG_CORRUPTED)) {
+        if (!reader_ || !data.data || !data.chunk || (data.chunk->flags & SPA_CHUNK_FLAG_CORRUPTED)) {
             return;
         }
         const uint32_t offset = std::min(data.chunk->offset, data.maxsize);
         const std::span<const uint8_t> bytes(static_cast<const uint8_t*>(data.data) + offset,
                                              std::min(data.chunk->size, data.maxsize - offset));
-        std::optional<CapturedPicture> picture;
-        if (format_->jpeg) {
-            if (const auto planes = jpeg_->decode(bytes)) {
-                picture = jpegPicture(*planes);
-            }
-        } else {
-            picture = rawPicture(format_->rawFormat, bytes, format_->width, format_->height, data.chunk->stride);
+        // A damaged or short buffer gives nothing: the next one is due soon.
+        if (auto frame = reader_->read(bytes, data.chunk->stride)) {
+            delivery_(frame, captureTime(buffer));
         }
-        if (!picture) {
-            return;  // a damaged or short buffer: the next one is due soon
-        }
-        std::shared_ptr<RgbaImage> landscape = recycler_->take();
-        landscapeBufferFromCaptured(*picture, *landscape);
-        delivery_(landscape, captureTime(buffer));
     }
 
     // The node's own stamp of the picture (monotonic), else the time of this graph cycle.
@@ -254,9 +234,7 @@ private:
 
     Delivery delivery_;
     std::unique_ptr<PipewireStream> stream_;
-    std::optional<AgreedFormat> format_;
-    std::unique_ptr<JpegFrameDecoder> jpeg_;
-    std::shared_ptr<FrameRecycler> recycler_ = std::make_shared<FrameRecycler>();
+    std::unique_ptr<CapturedFrameReader> reader_;
     std::atomic<bool> ended_{false};
 };
 

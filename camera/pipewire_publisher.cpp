@@ -63,7 +63,7 @@ pw_properties* nodeProperties(const std::string& node, const std::string& descri
 class PipewirePublisher::VideoStream {
 public:
     VideoStream(std::shared_ptr<PipewireLoop> loop, const std::string& node, PublishedVideo video)
-        : video_(std::move(video)) {
+        : loop_(loop), video_(std::move(video)) {
         static const pw_stream_events events = [] {
             pw_stream_events filled{};
             filled.version = PW_VERSION_STREAM_EVENTS;
@@ -86,13 +86,11 @@ public:
 
     ~VideoStream() {
         stream_.reset();
-        const PipewireLoop::Lock lock(loop());
-        pw_loop_destroy_source(loop().loop(), timer_);
+        const PipewireLoop::Lock lock(*loop_);
+        pw_loop_destroy_source(loop_->loop(), timer_);
     }
 
 private:
-    PipewireLoop& loop() const { return stream_->loop(); }
-
     static void onStateChanged(void* self, pw_stream_state /*old*/, pw_stream_state state, const char* /*error*/) {
         auto* video = static_cast<VideoStream*>(self);
         timespec start{0, 1};
@@ -101,7 +99,7 @@ private:
         timespec every{interval / SPA_NSEC_PER_SEC, interval % SPA_NSEC_PER_SEC};
         // Frames flow only while someone watches.
         const bool streaming = state == PW_STREAM_STATE_STREAMING;
-        pw_loop_update_timer(video->loop().loop(), video->timer_, streaming ? &start : nullptr,
+        pw_loop_update_timer(video->loop_->loop(), video->timer_, streaming ? &start : nullptr,
                              streaming ? &every : nullptr, false);
     }
 
@@ -152,6 +150,7 @@ private:
         pw_stream_queue_buffer(video->stream_->get(), buffer);
     }
 
+    std::shared_ptr<PipewireLoop> loop_;
     PublishedVideo video_;
     std::unique_ptr<PipewireStream> stream_;
     spa_source* timer_ = nullptr;

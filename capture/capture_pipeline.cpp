@@ -6,6 +6,7 @@
 #include "audio/audio_session.h"
 #include "base/log.h"
 #include "base/main_queue.h"
+#include "camera/capture_devices.h"
 #include "effects/effect_filter_combo.h"
 #include "effects/effects_manager.h"
 #include "effects/face_following.h"
@@ -16,6 +17,9 @@
 
 namespace zanvio {
 namespace {
+
+// How often a camera that went away is looked for.
+constexpr double kCameraRetrySeconds = 1.0;
 
 constexpr const char* kSessionPreset = "AVCaptureSessionPresetHigh";
 
@@ -137,6 +141,8 @@ void CapturePipeline::rebuildChain(bool keepOverlaySound) {
                 pipeline->adaptProcessingSize(size);
             }
         });
+        gpuVideoCamera_->setDisconnectHandler(
+            [weak] { MainQueue::shared().async(weak, [](CapturePipeline& pipeline) { pipeline.cameraWentAway(); }); });
         if (faceFollowing_) {
             gpuVideoCamera_->setFrameObserver(
                 [following = faceFollowing_](const std::shared_ptr<const RgbaImage>& frame, int rotationCode, MediaTime time) {
@@ -185,6 +191,32 @@ void CapturePipeline::rebuildChain(bool keepOverlaySound) {
     });
     gpuVideoCamera_->startCameraCapture();
     attachRecordingGraph();
+}
+
+void CapturePipeline::cameraWentAway() {
+    // A camera replaced since has nothing to say.
+    if (!gpuVideoCamera_ || !gpuVideoCamera_->device().hasEnded()) {
+        return;
+    }
+    logWarning("The camera was disconnected");
+    view_.notice.set(CaptureNotice::cameraDisconnected);
+    waitForCamera();
+}
+
+void CapturePipeline::waitForCamera() {
+    MainQueue::shared().asyncAfter(kCameraRetrySeconds, weak_from_this(), [](CapturePipeline& pipeline) {
+        if (!pipeline.gpuVideoCamera_ || !pipeline.gpuVideoCamera_->device().hasEnded()) {
+            return;  // rebuilt meanwhile
+        }
+        // A movie being made keeps the chain it has until it is done.
+        if (!pipeline.view_.progressHidden.get() || !CameraSource::deviceCanOpen()) {
+            pipeline.waitForCamera();
+            return;
+        }
+        logLine("The camera is back");
+        pipeline.view_.notice.set(CaptureNotice::none);
+        pipeline.rebuildChain(true);
+    });
 }
 
 void CapturePipeline::playOverlaySound(const FilterWrapper& filter) {
@@ -277,6 +309,22 @@ void CapturePipeline::checkCamera() {
 }
 
 void CapturePipeline::btnFlipCameraActionHandle() {
+    // A desktop with several cameras goes on to the next; one camera turns, as a phone's does.
+    std::vector<std::string> cameras;
+    for (const auto& camera : availableCameras()) {
+        if (camera.id != "demo") {
+            cameras.push_back(camera.id);
+        }
+    }
+    if (cameras.size() > 1) {
+        const auto current = std::find(cameras.begin(), cameras.end(), CameraDevice::defaultDeviceName());
+        // PipeWire's default camera is not listed by that name: taken as the first, the next is second.
+        const auto next = current == cameras.end() ? cameras.begin() + 1 : current + 1 == cameras.end() ? cameras.begin() : current + 1;
+        logLine("Camera switched to " + *next);
+        CameraDevice::setDefaultDeviceName(*next);
+        rebuildChain(true);
+        return;
+    }
     view_.flashButtonHidden.set(false);
     if (gpuVideoCamera_) {
         gpuVideoCamera_->rotateCamera();

@@ -91,6 +91,9 @@ public:
 
 private:
     void rebuildChain(bool keepOverlaySound);
+    // The main camera's device stopped by itself: say so and rebuild once it can be opened again.
+    void cameraWentAway();
+    void waitForCamera();
     void playOverlaySound(const FilterWrapper& filter);
     std::shared_ptr<EffectFilterCombo> buildGraph() const;
     // On the processing queue: the preview graph's size for the last frame and the shown size.

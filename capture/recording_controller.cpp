@@ -58,7 +58,14 @@ std::optional<fs::path> watermarkPicture() {
 }  // namespace
 
 RecordingController::RecordingController(std::shared_ptr<CapturePipeline> pipeline, CaptureViewState& view)
-    : pipeline_(std::move(pipeline)), view_(view) {}
+    : pipeline_(std::move(pipeline)), view_(view) {
+    // A camera that went away ends the take at its last frame; the movie is made from that.
+    cameraGone_ = view_.notice.watch([this](CaptureNotice notice) {
+        if (notice == CaptureNotice::cameraDisconnected) {
+            stop();
+        }
+    });
+}
 
 RecordingController::~RecordingController() {
     if (recordingTimer_) {

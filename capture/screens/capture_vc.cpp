@@ -147,6 +147,10 @@ void CaptureVC::bindMakingState() {
         }
     });
     bind(state_.progressHidden, [this](bool hidden) { visualProgressViewContainer.hidden.set(hidden); });
+    bind(state_.notice, [this](CaptureNotice notice) {
+        viewNotice.hidden.set(notice == CaptureNotice::none);
+        lblNotice.text.set(notice == CaptureNotice::cameraDisconnected ? localized("KCameraDisconnected") : "");
+    });
     bind(state_.viewInteractionEnabled, [this](bool enabled) { view.userInteractionEnabled.set(enabled); });
     const auto followShownSize = [this](int) {
         pipeline_->setPreviewShownSize({gpuPreviewView.shownPixelWidth, gpuPreviewView.shownPixelHeight});
