@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "camera/camera_factory.h"
+#include "camera/camera_sound.h"
 
 namespace zanvio {
 namespace {
@@ -35,11 +36,11 @@ void CameraDevice::stopCapture() {
     }
 }
 
-CameraDevice::Subscription CameraDevice::subscribe(FrameHandler frames, SoundHandler sound, EndHandler ended) {
+CameraDevice::Subscription CameraDevice::subscribe(FrameHandler frames, SoundHandler sound, EventHandler events) {
     std::lock_guard lock(mutex_);
     const Subscription subscription = nextSubscription_++;
     subscribers_[subscription] =
-        std::make_shared<Subscriber>(Subscriber{std::move(frames), std::move(sound), std::move(ended)});
+        std::make_shared<Subscriber>(Subscriber{std::move(frames), std::move(sound), std::move(events)});
     if (!thread_.joinable()) {
         stopping_ = false;
         start_ = std::chrono::steady_clock::now();
@@ -54,9 +55,13 @@ void CameraDevice::runCapture() {
         return;
     }
     ended_ = true;
+    deliverEvent(Event::ended);
+}
+
+void CameraDevice::deliverEvent(Event event) {
     for (const auto& subscriber : currentSubscribers()) {
-        if (subscriber->ended) {
-            subscriber->ended();
+        if (subscriber->events) {
+            subscriber->events(event);
         }
     }
 }
@@ -107,6 +112,17 @@ void CameraDevice::deliverSound(std::span<const float> interleaved, int sampleRa
             subscriber->sound(interleaved, sampleRate, channels, time);
         }
     }
+}
+
+std::unique_ptr<CameraSound> CameraDevice::openSound() {
+    auto sound = CameraSound::open(defaultMicrophoneName(), [this](std::span<const float> samples, int rate, int channels,
+                                                                   CameraSound::Clock::time_point first) {
+        deliverSound(samples, rate, channels, MediaTime::fromSeconds(clockSecondsAt(first), rate));
+    });
+    if (sound->microphoneMissing()) {
+        deliverEvent(Event::silentMicrophone);
+    }
+    return sound;
 }
 
 std::shared_ptr<CameraDevice> CameraDevice::open(const std::string& name) {

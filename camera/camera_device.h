@@ -18,6 +18,8 @@
 
 namespace zanvio {
 
+class CameraSound;
+
 class CameraError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -31,14 +33,19 @@ public:
     using FrameHandler = std::function<void(const std::shared_ptr<const RgbaImage>& frame, MediaTime time)>;
     using SoundHandler = std::function<void(std::span<const float> interleaved, int sampleRate, int channels,
                                             MediaTime time)>;
-    using EndHandler = std::function<void()>;
+    // What a device tells its subscribers besides frames and sound.
+    enum class Event {
+        ended,             // it stopped by itself (the camera went away) and sends nothing more
+        silentMicrophone,  // there is no microphone: its sound is silence
+    };
+    using EventHandler = std::function<void(Event)>;
     using Subscription = uint64_t;
 
     virtual ~CameraDevice();
 
-    // The device runs while it has subscribers; handlers are called on its capture thread. ended
-    // is called once if the device stops by itself (the camera went away); it sends nothing more.
-    Subscription subscribe(FrameHandler frames, SoundHandler sound, EndHandler ended = {});
+    // The device runs while it has subscribers; handlers are called on its capture thread (frames
+    // and sound of a PipeWire camera on PipeWire's).
+    Subscription subscribe(FrameHandler frames, SoundHandler sound, EventHandler events = {});
     void unsubscribe(Subscription subscription);
 
     virtual std::string description() const = 0;
@@ -66,6 +73,10 @@ protected:
     bool sleepUntil(double seconds) const;
     void deliverFrame(const std::shared_ptr<const RgbaImage>& frame, MediaTime time);
     void deliverSound(std::span<const float> interleaved, int sampleRate, int channels, MediaTime time);
+    void deliverEvent(Event event);
+    // The default microphone, its sound delivered on the device clock; a missing one is told to
+    // the subscribers.
+    std::unique_ptr<CameraSound> openSound();
     // Stops the capture thread; subclasses call it first in their destructors.
     void stopCapture();
 
@@ -73,7 +84,7 @@ private:
     struct Subscriber {
         FrameHandler frames;
         SoundHandler sound;
-        EndHandler ended;
+        EventHandler events;
     };
     std::vector<std::shared_ptr<Subscriber>> currentSubscribers();
     void runCapture();

@@ -16,7 +16,8 @@ constexpr int kSilenceRate = 48000;
 // Silence at the pace of the clock, so a movie without a microphone still has a sound track.
 class Silence final : public CameraSound {
 public:
-    explicit Silence(Delivery delivery) : delivery_(std::move(delivery)), start_(Clock::now()) {}
+    // chosen: no microphone was asked for, so none is missing.
+    Silence(Delivery delivery, bool chosen) : delivery_(std::move(delivery)), start_(Clock::now()), chosen_(chosen) {}
 
     void poll() override {
         const auto due = static_cast<int64_t>(std::chrono::duration<double>(Clock::now() - start_).count() * kSilenceRate);
@@ -30,11 +31,12 @@ public:
         delivered_ = due;
     }
 
-    bool hasMicrophone() const override { return false; }
+    bool microphoneMissing() const override { return !chosen_; }
 
 private:
     Delivery delivery_;
     Clock::time_point start_;
+    bool chosen_;
     int64_t delivered_ = 0;
     std::vector<float> zeros_;
 };
@@ -75,7 +77,7 @@ CameraSound::~CameraSound() = default;
 
 std::unique_ptr<CameraSound> CameraSound::open(const std::string& name, Delivery delivery) {
     if (name == "none") {
-        return std::make_unique<Silence>(std::move(delivery));
+        return std::make_unique<Silence>(std::move(delivery), true);
     }
     const bool named = name.starts_with("pipewire:");
     if (named || name == "default") {
@@ -84,7 +86,7 @@ std::unique_ptr<CameraSound> CameraSound::open(const std::string& name, Delivery
         } catch (const CameraError& error) {
             if (named) {
                 logWarning(std::string("No microphone: ") + error.what() + "; the sound track stays silent");
-                return std::make_unique<Silence>(std::move(delivery));
+                return std::make_unique<Silence>(std::move(delivery), false);
             }
         }
     }
@@ -92,10 +94,10 @@ std::unique_ptr<CameraSound> CameraSound::open(const std::string& name, Delivery
         if (auto input = AlsaMicrophone::open(kSilenceRate)) {
             return std::make_unique<SoundCardInput>(std::move(input), std::move(delivery));
         }
-        return std::make_unique<Silence>(std::move(delivery));
+        return std::make_unique<Silence>(std::move(delivery), false);
     }
     logWarning("No microphone named '" + name + "' (default, none or pipewire:NODE): the sound track stays silent");
-    return std::make_unique<Silence>(std::move(delivery));
+    return std::make_unique<Silence>(std::move(delivery), false);
 }
 
 void setDefaultMicrophoneName(const std::string& name) {

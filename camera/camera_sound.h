@@ -25,8 +25,8 @@ public:
     virtual ~CameraSound();
     // Called on the camera's capture thread now and then.
     virtual void poll() {}
-    // False when nothing is recorded but silence.
-    virtual bool hasMicrophone() const { return true; }
+    // True when the microphone asked for is not there, so silence is recorded instead.
+    virtual bool microphoneMissing() const { return false; }
 };
 
 // The microphone cameras record with unless told otherwise ("default" at first).

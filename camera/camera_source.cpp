@@ -51,9 +51,9 @@ void CameraSource::startCameraCapture() {
                 camera->onSound(samples, rate, channels, time);
             }
         },
-        [weak] {
-            if (auto camera = weak.lock(); camera && camera->disconnected_) {
-                camera->disconnected_();
+        [weak](CameraDevice::Event event) {
+            if (auto camera = weak.lock(); camera && camera->deviceEvents_) {
+                camera->deviceEvents_(event);
             }
         });
 }

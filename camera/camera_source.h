@@ -42,9 +42,9 @@ public:
     // rotation code it is shown with; it must not wait. Set before capture starts.
     using FrameObserver = std::function<void(const std::shared_ptr<const RgbaImage>& frame, int rotationCode, MediaTime time)>;
     void setFrameObserver(FrameObserver observer) { frameObserver_ = std::move(observer); }
-    // Called on the capture thread, once, when the device stops by itself (the camera went away).
-    // Set before capture starts.
-    void setDisconnectHandler(std::function<void()> handler) { disconnected_ = std::move(handler); }
+    // Told on the capture thread what the device says besides frames (it went away, it has no
+    // microphone). Set before capture starts.
+    void setDeviceEventHandler(CameraDevice::EventHandler handler) { deviceEvents_ = std::move(handler); }
 
     void startCameraCapture();
     void stopCameraCapture();
@@ -80,7 +80,7 @@ private:
     std::atomic<int64_t> dropped_{0};
     std::function<void(ImageSize)> delegate_;  // set before capture starts
     FrameObserver frameObserver_;              // set before capture starts
-    std::function<void()> disconnected_;       // set before capture starts
+    CameraDevice::EventHandler deviceEvents_;  // set before capture starts
     std::mutex audioMutex_;
     std::shared_ptr<MovieWriter> audioTarget_;
 };

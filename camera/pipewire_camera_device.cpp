@@ -112,14 +112,8 @@ public:
 
     VideoStream(std::shared_ptr<PipewireLoop> loop, const std::string& node, Delivery delivery)
         : delivery_(std::move(delivery)) {
-        static const pw_stream_events events = [] {
-            pw_stream_events filled{};
-            filled.version = PW_VERSION_STREAM_EVENTS;
-            filled.state_changed = &VideoStream::onStateChanged;
-            filled.param_changed = &VideoStream::onParamChanged;
-            filled.process = &VideoStream::onProcess;
-            return filled;
-        }();
+        static const pw_stream_events events =
+            streamEvents(&VideoStream::onProcess, &VideoStream::onParamChanged, &VideoStream::onStateChanged);
         pw_properties* properties = pw_properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY, "Capture",
                                                       PW_KEY_MEDIA_ROLE, "Camera", nullptr);
         if (!node.empty()) {
@@ -260,10 +254,7 @@ void PipewireCameraDevice::capture() {
     std::unique_ptr<VideoStream> video;
     std::unique_ptr<CameraSound> sound;
     try {
-        sound = CameraSound::open(defaultMicrophoneName(), [this](std::span<const float> samples, int rate, int channels,
-                                                                  CameraSound::Clock::time_point first) {
-            deliverSound(samples, rate, channels, MediaTime::fromSeconds(clockSecondsAt(first), rate));
-        });
+        sound = openSound();
         video = std::make_unique<VideoStream>(
             loop_, node_, [this](const std::shared_ptr<const RgbaImage>& frame, CameraSound::Clock::time_point taken) {
                 deliverFrame(frame, MediaTime::fromSeconds(clockSecondsAt(taken), 90000));

@@ -123,6 +123,16 @@ void PipewireLoop::onError(void* self, uint32_t id, int /*sequence*/, int result
     }
 }
 
+pw_stream_events streamEvents(void (*process)(void*), void (*paramChanged)(void*, uint32_t, const spa_pod*),
+                              void (*stateChanged)(void*, pw_stream_state, pw_stream_state, const char*)) {
+    pw_stream_events events{};
+    events.version = PW_VERSION_STREAM_EVENTS;
+    events.process = process;
+    events.param_changed = paramChanged;
+    events.state_changed = stateChanged;
+    return events;
+}
+
 PipewireStream::PipewireStream(std::shared_ptr<PipewireLoop> loop, const std::string& name, pw_properties* properties,
                                const pw_stream_events& events, void* owner)
     : loop_(std::move(loop)) {

@@ -62,6 +62,20 @@ private:
     std::atomic<bool> broken_{false};
 };
 
+// The events of a stream that has these callbacks (the others left out).
+pw_stream_events streamEvents(void (*process)(void*),
+                              void (*paramChanged)(void*, uint32_t, const spa_pod*) = nullptr,
+                              void (*stateChanged)(void*, pw_stream_state, pw_stream_state, const char*) = nullptr);
+
+// Hands the stream's next buffer to use (to fill or to read), then gives it back.
+template <class Use>
+void useNextBuffer(pw_stream* stream, Use&& use) {
+    if (pw_buffer* buffer = pw_stream_dequeue_buffer(stream)) {
+        use(*buffer);
+        pw_stream_queue_buffer(stream, buffer);
+    }
+}
+
 // A stream on a loop, destroyed under the loop's lock. The events are called with the owner.
 class PipewireStream {
 public:

@@ -21,13 +21,8 @@ PipewireMicrophone::PipewireMicrophone(const std::string& node, Delivery deliver
                                       [&](const PipewireNode& each) { return each.name == node; })) {
         throw CameraError("PipeWire has no microphone " + node);
     }
-    static const pw_stream_events events = [] {
-        pw_stream_events filled{};
-        filled.version = PW_VERSION_STREAM_EVENTS;
-        filled.param_changed = &PipewireMicrophone::onParamChanged;
-        filled.process = &PipewireMicrophone::onProcess;
-        return filled;
-    }();
+    static const pw_stream_events events =
+        streamEvents(&PipewireMicrophone::onProcess, &PipewireMicrophone::onParamChanged);
     pw_properties* properties = pw_properties_new(PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_MEDIA_CATEGORY, "Capture",
                                                   PW_KEY_MEDIA_ROLE, "Camera", nullptr);
     if (!node.empty()) {
@@ -60,16 +55,18 @@ void PipewireMicrophone::onParamChanged(void* self, uint32_t id, const spa_pod* 
 void PipewireMicrophone::onProcess(void* self) {
     auto* microphone = static_cast<PipewireMicrophone*>(self);
     pw_stream* stream = microphone->stream_->get();
-    pw_buffer* buffer = pw_stream_dequeue_buffer(stream);
-    if (!buffer) {
-        return;
-    }
-    const spa_data& data = buffer->buffer->datas[0];
-    if (data.data && data.chunk && microphone->sampleRate_ > 0) {
+    useNextBuffer(stream, [microphone, stream](pw_buffer& buffer) {
+        const spa_data& data = buffer.buffer->datas[0];
+        if (!data.data || !data.chunk || microphone->sampleRate_ <= 0) {
+            return;
+        }
         const uint32_t offset = std::min(data.chunk->offset, data.maxsize);
         const uint32_t size = std::min(data.chunk->size, data.maxsize - offset);
         const std::span<const float> samples(
             reinterpret_cast<const float*>(static_cast<const uint8_t*>(data.data) + offset), size / sizeof(float));
+        if (samples.empty()) {
+            return;
+        }
         // The graph's cycle started at now; its samples left the microphone delay ticks before.
         pw_time time{};
         pw_stream_get_time_n(stream, &time, sizeof(time));
@@ -77,12 +74,8 @@ void PipewireMicrophone::onProcess(void* self) {
         if (time.rate.denom > 0) {
             capturedAt -= time.delay * static_cast<int64_t>(SPA_NSEC_PER_SEC) * time.rate.num / time.rate.denom;
         }
-        const auto first = Clock::time_point(std::chrono::nanoseconds(capturedAt));
-        if (!samples.empty()) {
-            microphone->delivery_(samples, microphone->sampleRate_, 1, first);
-        }
-    }
-    pw_stream_queue_buffer(stream, buffer);
+        microphone->delivery_(samples, microphone->sampleRate_, 1, Clock::time_point(std::chrono::nanoseconds(capturedAt)));
+    });
 }
 
 }  // namespace zanvio

@@ -4,6 +4,7 @@
 #include <spa/param/video/format-utils.h>
 #include <spa/param/video/mjpg-utils.h>
 
+#include <algorithm>
 #include <ctime>
 #include <vector>
 
@@ -64,14 +65,8 @@ class PipewirePublisher::VideoStream {
 public:
     VideoStream(std::shared_ptr<PipewireLoop> loop, const std::string& node, PublishedVideo video)
         : loop_(loop), video_(std::move(video)) {
-        static const pw_stream_events events = [] {
-            pw_stream_events filled{};
-            filled.version = PW_VERSION_STREAM_EVENTS;
-            filled.state_changed = &VideoStream::onStateChanged;
-            filled.param_changed = &VideoStream::onParamChanged;
-            filled.process = &VideoStream::onProcess;
-            return filled;
-        }();
+        static const pw_stream_events events =
+            streamEvents(&VideoStream::onProcess, &VideoStream::onParamChanged, &VideoStream::onStateChanged);
         timer_ = pw_loop_add_timer(loop->loop(), &VideoStream::onTimer, this);
         stream_ = std::make_unique<PipewireStream>(loop, node, nodeProperties(node, "Zanvio virtual camera", "Video/Source"),
                                                    events, this);
@@ -128,26 +123,24 @@ private:
 
     static void onProcess(void* self) {
         auto* video = static_cast<VideoStream*>(self);
-        pw_buffer* buffer = pw_stream_dequeue_buffer(video->stream_->get());
-        if (!buffer) {
-            return;
-        }
-        spa_data& data = buffer->buffer->datas[0];
-        if (data.data) {
+        useNextBuffer(video->stream_->get(), [video](pw_buffer& buffer) {
+            spa_data& data = buffer.buffer->datas[0];
+            if (!data.data) {
+                return;
+            }
             const int stride = strideOf(video->video_);
             const size_t used = video->video_.fill({static_cast<uint8_t*>(data.data), data.maxsize}, stride);
             data.chunk->offset = 0;
             data.chunk->size = static_cast<uint32_t>(used);
             data.chunk->stride = stride;
             if (auto* header = static_cast<spa_meta_header*>(
-                    spa_buffer_find_meta_data(buffer->buffer, SPA_META_Header, sizeof(spa_meta_header)))) {
+                    spa_buffer_find_meta_data(buffer.buffer, SPA_META_Header, sizeof(spa_meta_header)))) {
                 header->pts = monotonicNanoseconds();
                 header->flags = 0;
                 header->seq = video->sequence_++;
                 header->dts_offset = 0;
             }
-        }
-        pw_stream_queue_buffer(video->stream_->get(), buffer);
+        });
     }
 
     std::shared_ptr<PipewireLoop> loop_;
@@ -162,12 +155,7 @@ class PipewirePublisher::SoundStream {
 public:
     SoundStream(std::shared_ptr<PipewireLoop> loop, const std::string& node, PublishedSound sound)
         : sound_(std::move(sound)) {
-        static const pw_stream_events events = [] {
-            pw_stream_events filled{};
-            filled.version = PW_VERSION_STREAM_EVENTS;
-            filled.process = &SoundStream::onProcess;
-            return filled;
-        }();
+        static const pw_stream_events events = streamEvents(&SoundStream::onProcess);
         stream_ = std::make_unique<PipewireStream>(
             loop, node, nodeProperties(node, "Zanvio virtual microphone", "Audio/Source"), events, this);
         std::vector<uint8_t> memory(1024);
@@ -186,23 +174,22 @@ public:
 private:
     static void onProcess(void* self) {
         auto* sound = static_cast<SoundStream*>(self);
-        pw_buffer* buffer = pw_stream_dequeue_buffer(sound->stream_->get());
-        if (!buffer) {
-            return;
-        }
-        spa_data& data = buffer->buffer->datas[0];
-        if (data.data) {
+        useNextBuffer(sound->stream_->get(), [sound](pw_buffer& buffer) {
+            spa_data& data = buffer.buffer->datas[0];
+            if (!data.data) {
+                return;
+            }
             const auto frameBytes = static_cast<uint32_t>(sizeof(float) * static_cast<size_t>(sound->sound_.channels));
+            // As much as the graph asks for, when it says.
             uint32_t frames = data.maxsize / frameBytes;
-            if (buffer->requested > 0) {
-                frames = std::min(frames, static_cast<uint32_t>(buffer->requested));
+            if (buffer.requested > 0) {
+                frames = std::min(frames, static_cast<uint32_t>(buffer.requested));
             }
             sound->sound_.fill({static_cast<float*>(data.data), static_cast<size_t>(frames) * sound->sound_.channels});
             data.chunk->offset = 0;
             data.chunk->stride = static_cast<int32_t>(frameBytes);
             data.chunk->size = frames * frameBytes;
-        }
-        pw_stream_queue_buffer(sound->stream_->get(), buffer);
+        });
     }
 
     PublishedSound sound_;

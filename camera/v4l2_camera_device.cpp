@@ -216,10 +216,7 @@ void V4l2CameraDevice::capture() {
     std::unique_ptr<CameraSound> sound;
     std::unique_ptr<CapturedFrameReader> reader;
     try {
-        sound = CameraSound::open(defaultMicrophoneName(), [this](std::span<const float> samples, int rate, int channels,
-                                                                  CameraSound::Clock::time_point first) {
-            deliverSound(samples, rate, channels, MediaTime::fromSeconds(clockSecondsAt(first), rate));
-        });
+        sound = openSound();
         reader = std::make_unique<CapturedFrameReader>(mode_.encoding, mode_.width, mode_.height);
     } catch (const std::exception& error) {
         logError(description() + " cannot stream: " + error.what());

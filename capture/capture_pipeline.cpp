@@ -20,6 +20,8 @@ namespace {
 
 // How often a camera that went away is looked for.
 constexpr double kCameraRetrySeconds = 1.0;
+// How long a passing notice stays.
+constexpr double kNoticeSeconds = 4.0;
 
 constexpr const char* kSessionPreset = "AVCaptureSessionPresetHigh";
 
@@ -141,8 +143,9 @@ void CapturePipeline::rebuildChain(bool keepOverlaySound) {
                 pipeline->adaptProcessingSize(size);
             }
         });
-        gpuVideoCamera_->setDisconnectHandler(
-            [weak] { MainQueue::shared().async(weak, [](CapturePipeline& pipeline) { pipeline.cameraWentAway(); }); });
+        gpuVideoCamera_->setDeviceEventHandler([weak](CameraDevice::Event event) {
+            MainQueue::shared().async(weak, [event](CapturePipeline& pipeline) { pipeline.deviceSaid(event); });
+        });
         if (faceFollowing_) {
             gpuVideoCamera_->setFrameObserver(
                 [following = faceFollowing_](const std::shared_ptr<const RgbaImage>& frame, int rotationCode, MediaTime time) {
@@ -191,6 +194,24 @@ void CapturePipeline::rebuildChain(bool keepOverlaySound) {
     });
     gpuVideoCamera_->startCameraCapture();
     attachRecordingGraph();
+}
+
+void CapturePipeline::deviceSaid(CameraDevice::Event event) {
+    if (event == CameraDevice::Event::ended) {
+        cameraWentAway();
+        return;
+    }
+    // Said once a screen, for a few seconds: the movie will still be made, silent.
+    if (microphoneNoticeShown_ || view_.notice.get() != CaptureNotice::none) {
+        return;
+    }
+    microphoneNoticeShown_ = true;
+    view_.notice.set(CaptureNotice::noMicrophone);
+    MainQueue::shared().asyncAfter(kNoticeSeconds, weak_from_this(), [](CapturePipeline& pipeline) {
+        if (pipeline.view_.notice.get() == CaptureNotice::noMicrophone) {
+            pipeline.view_.notice.set(CaptureNotice::none);
+        }
+    });
 }
 
 void CapturePipeline::cameraWentAway() {

@@ -91,6 +91,7 @@ public:
 
 private:
     void rebuildChain(bool keepOverlaySound);
+    void deviceSaid(CameraDevice::Event event);
     // The main camera's device stopped by itself: say so and rebuild once it can be opened again.
     void cameraWentAway();
     void waitForCamera();
@@ -113,6 +114,7 @@ private:
     std::function<std::shared_ptr<FrameTarget>()> previewViewFactory_;
     std::shared_ptr<FrameTarget> previewView_;
     bool isRecordActive_ = true;
+    bool microphoneNoticeShown_ = false;
     int chainBuilds_ = 0;
 
     // Touched on the processing queue only.

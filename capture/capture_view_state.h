@@ -7,7 +7,7 @@
 namespace zanvio {
 
 // A short notice over the preview.
-enum class CaptureNotice { none, cameraDisconnected };
+enum class CaptureNotice { none, cameraDisconnected, noMicrophone };
 
 // What the capture screen shows of the making loop, as plain observable values; the screen binds
 // its controls to them.

@@ -7,6 +7,7 @@
 
 #include "media/audio_file_reader.h"
 #include "media/media_encoder.h"
+#include "media/media_error.h"
 #include "media/movie_decoder.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temporary_folder.h"
@@ -110,6 +111,7 @@ Sound soundOf(const fs::path& movie, double seconds) {
 class PipewireCamera : public ::testing::Test {
 protected:
     void SetUp() override {
+        quietMediaLibraryMessages();
         setenv("ZANVIO_HOME", (home_ / "home").c_str(), 1);
         clip_ = writeColourClip(home_ / "colours.mov");
     }
@@ -171,7 +173,7 @@ TEST_F(PipewireCamera, MakesAMovieThatFollowsTheSourceWithItsTone) {
     }
 }
 
-TEST_F(PipewireCamera, ListsTheSyntheticCameraAndMicrophone) {
+TEST_F(PipewireCamera, ListsTheSyntheticDevicesAndNamesMissingOnes) {
     const testing::VirtualCamera camera(clip_);
     if (camera.failure()) {
         GTEST_SKIP() << *camera.failure();
@@ -187,6 +189,12 @@ TEST_F(PipewireCamera, ListsTheSyntheticCameraAndMicrophone) {
     const auto missing = runProgram(testing::commandLineProgram(), {"make", "--camera", "pipewire:no-such-camera"});
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("PipeWire has no camera no-such-camera"), std::string::npos) << missing.err;
+    // A microphone that is not there: the movie is made, silent, and the log says why once.
+    const auto silent = runProgram(testing::commandLineProgram(), {"make", "--camera", "pipewire", "--microphone",
+                                                                   "pipewire:no-such-microphone", "--seconds", "1"});
+    EXPECT_EQ(silent.status, 0) << silent.err;
+    EXPECT_NE(silent.err.find("No microphone: PipeWire has no microphone no-such-microphone"), std::string::npos)
+        << silent.err;
 }
 
 TEST_F(PipewireCamera, ACameraUnpluggedWhileRecordingStillGivesTheMovie) {
