@@ -21,7 +21,11 @@ std::vector<PipewireNode> pipewireNodes(const std::string& mediaClass) {
 
 std::vector<CaptureDeviceEntry> availableCameras() {
     std::vector<CaptureDeviceEntry> cameras;
-    for (const auto& node : pipewireNodes("Video/Source")) {
+    const auto nodes = pipewireNodes("Video/Source");
+    if (!nodes.empty()) {
+        cameras.push_back({"pipewire", "Default camera (PipeWire)"});
+    }
+    for (const auto& node : nodes) {
         cameras.push_back({"pipewire:" + node.name, node.description});
     }
     for (const auto& device : listV4l2CaptureDevices()) {

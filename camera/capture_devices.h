@@ -13,7 +13,8 @@ struct CaptureDeviceEntry {
 };
 
 // The cameras there are now, in the order the default is chosen: PipeWire's (when its daemon
-// answers), the Video4Linux devices that stream, and the demo camera, which is always there.
+// has any: its default camera first, then each by name), the Video4Linux devices that stream,
+// and the demo camera, which is always there.
 std::vector<CaptureDeviceEntry> availableCameras();
 // The microphones: "default" first, then PipeWire's, then "none".
 std::vector<CaptureDeviceEntry> availableMicrophones();

@@ -133,6 +133,9 @@ public:
         }
     }
 
+    // The stream goes first: its callbacks use the rest until it is destroyed.
+    ~VideoStream() { stream_.reset(); }
+
     // The stream streamed and stopped, or failed, without being asked to.
     bool ended() const { return ended_ || stream_->loop().broken(); }
 

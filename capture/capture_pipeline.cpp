@@ -226,8 +226,8 @@ void CapturePipeline::cameraWentAway() {
 
 void CapturePipeline::waitForCamera() {
     MainQueue::shared().asyncAfter(kCameraRetrySeconds, weak_from_this(), [](CapturePipeline& pipeline) {
-        if (!pipeline.gpuVideoCamera_ || !pipeline.gpuVideoCamera_->device().hasEnded()) {
-            return;  // rebuilt meanwhile
+        if (pipeline.gpuVideoCamera_ && !pipeline.gpuVideoCamera_->device().hasEnded()) {
+            return;  // rebuilt on a camera meanwhile
         }
         // A movie being made keeps the chain it has until it is done.
         if (!pipeline.view_.progressHidden.get() || !CameraSource::deviceCanOpen()) {
@@ -333,7 +333,7 @@ void CapturePipeline::btnFlipCameraActionHandle() {
     // A desktop with several cameras goes on to the next; one camera turns, as a phone's does.
     std::vector<std::string> cameras;
     for (const auto& camera : availableCameras()) {
-        if (camera.id != "demo") {
+        if (camera.id != "demo" && camera.id != "pipewire") {
             cameras.push_back(camera.id);
         }
     }

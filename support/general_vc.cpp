@@ -38,8 +38,18 @@ void toggleSetting(const char* key, ui::Switch& control) {
     control.isOn.set(enabled);
 }
 
-// The name a device goes by, or its id when it is not there now.
+// The name a device goes by in the language shown (its own name for real devices), or its id
+// when it is not there now.
 std::string deviceName(const std::vector<CaptureDeviceEntry>& devices, const std::string& id) {
+    static const std::pair<const char*, const char*> kOurNames[] = {{"pipewire", "KDefaultCamera"},
+                                                                     {"demo", "KDemoCamera"},
+                                                                     {"default", "KDefaultMicrophone"},
+                                                                     {"none", "KNoMicrophoneChoice"}};
+    for (const auto& [ours, key] : kOurNames) {
+        if (id == ours) {
+            return localized(key);
+        }
+    }
     const auto found = std::find_if(devices.begin(), devices.end(), [&](const auto& device) { return device.id == id; });
     return found == devices.end() ? id : found->name;
 }
@@ -127,17 +137,19 @@ void GeneralVC::showDevices() {
 }
 
 void GeneralVC::chooseNextCamera() {
-    const auto& next = nextDevice(availableCameras(), CameraDevice::defaultDeviceName());
+    const auto cameras = availableCameras();
+    const auto& next = nextDevice(cameras, CameraDevice::defaultDeviceName());
     CameraDevice::setDefaultDeviceName(next.id);
     UserDefaults::standard().set(kCameraName, next.id);
-    lblCameraName.text.set(next.name);
+    lblCameraName.text.set(deviceName(cameras, next.id));
 }
 
 void GeneralVC::chooseNextMicrophone() {
-    const auto& next = nextDevice(availableMicrophones(), defaultMicrophoneName());
+    const auto microphones = availableMicrophones();
+    const auto& next = nextDevice(microphones, defaultMicrophoneName());
     setDefaultMicrophoneName(next.id);
     UserDefaults::standard().set(kMicrophoneName, next.id);
-    lblMicrophoneName.text.set(next.name);
+    lblMicrophoneName.text.set(deviceName(microphones, next.id));
 }
 
 void GeneralVC::showLegalPage(CMSType type) {

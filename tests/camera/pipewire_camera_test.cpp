@@ -197,23 +197,31 @@ TEST_F(PipewireCamera, ListsTheSyntheticDevicesAndNamesMissingOnes) {
         << silent.err;
 }
 
-TEST_F(PipewireCamera, ACameraUnpluggedWhileRecordingStillGivesTheMovie) {
-    testing::VirtualCamera camera(clip_);
-    if (camera.failure()) {
-        GTEST_SKIP() << *camera.failure();
+TEST_F(PipewireCamera, ACameraThatGoesAwayWhileRecordingStillGivesTheMovie) {
+    const std::pair<const char*, void (testing::VirtualCamera::*)()> ways[] = {
+        {"unplugged", &testing::VirtualCamera::unplug},
+        {"daemon stopped", &testing::VirtualCamera::stopDaemon},
+    };
+    for (const auto& [way, goAway] : ways) {
+        SCOPED_TRACE(way);
+        testing::VirtualCamera camera(clip_);
+        if (camera.failure()) {
+            GTEST_SKIP() << *camera.failure();
+        }
+        auto making = std::async(std::launch::async, [] {
+            return runProgram(testing::commandLineProgram(), {"make", "--camera", "pipewire", "--seconds", "20"});
+        });
+        std::this_thread::sleep_for(std::chrono::seconds(4));
+        (camera.*goAway)();
+        const auto result = making.get();
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_NE(result.err.find("The camera was disconnected"), std::string::npos) << result.err;
+        // The take ended with the camera, far before the twenty seconds asked for; the end card
+        // follows.
+        MovieDecoder decoder(madeMovie(result));
+        EXPECT_GT(decoder.duration(), 3.0 + 1.0);
+        EXPECT_LT(decoder.duration(), 3.0 + 10.0);
     }
-    auto making = std::async(std::launch::async, [] {
-        return runProgram(testing::commandLineProgram(), {"make", "--camera", "pipewire", "--seconds", "20"});
-    });
-    std::this_thread::sleep_for(std::chrono::seconds(4));
-    camera.unplug();
-    const auto result = making.get();
-    ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.err.find("The camera was disconnected"), std::string::npos) << result.err;
-    // The take ended with the camera, far before the twenty seconds asked for; the end card follows.
-    MovieDecoder decoder(madeMovie(result));
-    EXPECT_GT(decoder.duration(), 3.0 + 1.0);
-    EXPECT_LT(decoder.duration(), 3.0 + 10.0);
 }
 
 }  // namespace

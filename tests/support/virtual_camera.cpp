@@ -104,9 +104,14 @@ VirtualCamera::VirtualCamera(const std::filesystem::path& clip, const std::strin
 
 VirtualCamera::~VirtualCamera() {
     unsetenv("PIPEWIRE_RUNTIME_DIR");
+    stopDaemon();
+}
+
+void VirtualCamera::stopDaemon() {
     if (script_ > 0) {
         kill(script_, SIGTERM);
         waitpid(script_, nullptr, 0);
+        script_ = -1;
     }
 }
 

@@ -23,6 +23,8 @@ public:
     // Takes the camera and microphone out of the graph, as pulling out a webcam does; the daemon
     // stays.
     void unplug();
+    // Stops the daemon and all with it, as a crashed or restarted PipeWire does.
+    void stopDaemon();
 
 private:
     pid_t script_ = -1;
