@@ -17,34 +17,59 @@
 namespace zanvio {
 namespace {
 
-constexpr uint32_t kPreferredWidth = 1280;
-constexpr uint32_t kPreferredHeight = 720;
-constexpr uint32_t kPreferredRate = 30;
+// What the stream asks for, one tier after the other; PipeWire links with the first tier the
+// camera meets, in the camera's own order within it. The tiers follow chooseCaptureMode(): 30
+// frames a second or more before 15 or more before any rate; within that a picture of 720p,
+// then down to 540p, 360p and any size up to 720p; raw before JPEG; a camera with nothing up to
+// 720p last.
+struct WantedTier {
+    spa_rectangle smallest;
+    spa_rectangle largest;
+    spa_fraction slowest;
+};
 
-// What the stream asks for, best first: the sizes up to 720p, then any size for a camera that
-// has nothing that small.
+std::vector<WantedTier> wantedTiers() {
+    constexpr spa_rectangle kLargest{1280, 720};
+    const spa_fraction paces[] = {{59, 2}, {15, 1}, {0, 1}};
+    const spa_rectangle floors[] = {{1280, 720}, {960, 540}, {640, 360}, {1, 1}};
+    std::vector<WantedTier> tiers;
+    for (const spa_fraction pace : paces) {
+        for (const spa_rectangle floor : floors) {
+            tiers.push_back({floor, kLargest, pace});
+        }
+    }
+    tiers.push_back({{1, 1}, {8192, 8192}, {0, 1}});
+    return tiers;
+}
+
+const spa_pod* wantedFormat(spa_pod_builder& builder, uint32_t subtype, const WantedTier& tier) {
+    const spa_rectangle preferred = tier.largest.width > 1280 ? spa_rectangle{1280, 720} : tier.largest;
+    const spa_fraction rate{30, 1};
+    const spa_fraction fastest{1000, 1};
+    spa_pod_frame frame{};
+    spa_pod_builder_push_object(&builder, &frame, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat);
+    spa_pod_builder_add(&builder, SPA_FORMAT_mediaType, SPA_POD_Id(SPA_MEDIA_TYPE_video), SPA_FORMAT_mediaSubtype,
+                        SPA_POD_Id(subtype), 0);
+    if (subtype == SPA_MEDIA_SUBTYPE_raw) {
+        spa_pod_builder_add(&builder, SPA_FORMAT_VIDEO_format,
+                            SPA_POD_CHOICE_ENUM_Id(10, SPA_VIDEO_FORMAT_YUY2, SPA_VIDEO_FORMAT_YUY2, SPA_VIDEO_FORMAT_NV12,
+                                                   SPA_VIDEO_FORMAT_I420, SPA_VIDEO_FORMAT_RGBx, SPA_VIDEO_FORMAT_BGRx,
+                                                   SPA_VIDEO_FORMAT_RGBA, SPA_VIDEO_FORMAT_BGRA, SPA_VIDEO_FORMAT_RGB,
+                                                   SPA_VIDEO_FORMAT_BGR),
+                            0);
+    }
+    spa_pod_builder_add(&builder, SPA_FORMAT_VIDEO_size,
+                        SPA_POD_CHOICE_RANGE_Rectangle(&preferred, &tier.smallest, &tier.largest),
+                        SPA_FORMAT_VIDEO_framerate, SPA_POD_CHOICE_RANGE_Fraction(&rate, &tier.slowest, &fastest), 0);
+    return static_cast<const spa_pod*>(spa_pod_builder_pop(&builder, &frame));
+}
+
 std::vector<const spa_pod*> wantedFormats(spa_pod_builder& builder) {
     std::vector<const spa_pod*> formats;
-    const spa_rectangle preferred{kPreferredWidth, kPreferredHeight};
-    const spa_rectangle smallest{1, 1};
-    const spa_fraction rate{kPreferredRate, 1};
-    const spa_fraction slowest{0, 1};
-    const spa_fraction fastest{1000, 1};
-    for (const spa_rectangle largest : {preferred, spa_rectangle{8192, 8192}}) {
-        formats.push_back(static_cast<const spa_pod*>(spa_pod_builder_add_object(
-            &builder, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat, SPA_FORMAT_mediaType, SPA_POD_Id(SPA_MEDIA_TYPE_video),
-            SPA_FORMAT_mediaSubtype, SPA_POD_Id(SPA_MEDIA_SUBTYPE_raw), SPA_FORMAT_VIDEO_format,
-            SPA_POD_CHOICE_ENUM_Id(10, SPA_VIDEO_FORMAT_YUY2, SPA_VIDEO_FORMAT_YUY2, SPA_VIDEO_FORMAT_NV12,
-                                   SPA_VIDEO_FORMAT_I420, SPA_VIDEO_FORMAT_RGBx, SPA_VIDEO_FORMAT_BGRx,
-                                   SPA_VIDEO_FORMAT_RGBA, SPA_VIDEO_FORMAT_BGRA, SPA_VIDEO_FORMAT_RGB,
-                                   SPA_VIDEO_FORMAT_BGR),
-            SPA_FORMAT_VIDEO_size, SPA_POD_CHOICE_RANGE_Rectangle(&preferred, &smallest, &largest),
-            SPA_FORMAT_VIDEO_framerate, SPA_POD_CHOICE_RANGE_Fraction(&rate, &slowest, &fastest))));
-        formats.push_back(static_cast<const spa_pod*>(spa_pod_builder_add_object(
-            &builder, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat, SPA_FORMAT_mediaType, SPA_POD_Id(SPA_MEDIA_TYPE_video),
-            SPA_FORMAT_mediaSubtype, SPA_POD_Id(SPA_MEDIA_SUBTYPE_mjpg), SPA_FORMAT_VIDEO_size,
-            SPA_POD_CHOICE_RANGE_Rectangle(&preferred, &smallest, &largest), SPA_FORMAT_VIDEO_framerate,
-            SPA_POD_CHOICE_RANGE_Fraction(&rate, &slowest, &fastest))));
+    for (const WantedTier& tier : wantedTiers()) {
+        for (const uint32_t subtype : {SPA_MEDIA_SUBTYPE_raw, SPA_MEDIA_SUBTYPE_mjpg}) {
+            formats.push_back(wantedFormat(builder, subtype, tier));
+        }
     }
     return formats;
 }
@@ -121,7 +146,8 @@ public:
         }
         const PipewireLoop::Lock lock(*loop);
         stream_ = std::make_unique<PipewireStream>(loop, "zanvio-camera", properties, events, this);
-        std::vector<uint8_t> memory(4096);
+        // Room for every tier's two formats.
+        std::vector<uint8_t> memory(32768);
         spa_pod_builder builder = SPA_POD_BUILDER_INIT(memory.data(), static_cast<uint32_t>(memory.size()));
         std::vector<const spa_pod*> params = wantedFormats(builder);
         // A camera that goes away ends the stream: no other camera takes its place unasked.

@@ -141,7 +141,7 @@ TEST_F(PipewireCamera, MakesAMovieThatFollowsTheSourceWithItsTone) {
         ASSERT_EQ(result.status, 0) << result.err;
         const fs::path movie = madeMovie(result);
         // The recorded part: before the end card. Its colours come in the source's order, each
-        // for about a second.
+        // for about a third of the time.
         MovieDecoder decoder(movie);
         int counts[3] = {0, 0, 0};
         int changes = 0;
@@ -158,9 +158,12 @@ TEST_F(PipewireCamera, MakesAMovieThatFollowsTheSourceWithItsTone) {
             }
             last = channel;
         }
+        // Each colour holds its share of the take, whatever rate a busy machine keeps.
+        const int frames = counts[0] + counts[1] + counts[2];
+        ASSERT_GT(frames, 0);
         for (const int count : counts) {
-            EXPECT_GE(count, 15);
-            EXPECT_LE(count, 75);
+            EXPECT_GE(count * 100, frames * 12) << count << " of " << frames;
+            EXPECT_LE(count * 100, frames * 55) << count << " of " << frames;
         }
         EXPECT_GE(changes, 2);
         // The voice kept the microphone's tone: it stands well above the frequencies around it.
