@@ -15,7 +15,29 @@ CapturedFrameReader::CapturedFrameReader(CaptureEncoding encoding, int width, in
 
 CapturedFrameReader::~CapturedFrameReader() = default;
 
+namespace {
+
+// Bytes a row of the first plane takes without padding.
+int packedStride(CaptureEncoding encoding, int width) {
+    switch (encoding) {
+        case CaptureEncoding::yuyv: return (width + 1) / 2 * 4;
+        case CaptureEncoding::nv12:
+        case CaptureEncoding::i420: return width;
+        case CaptureEncoding::rgb24:
+        case CaptureEncoding::bgr24: return width * 3;
+        case CaptureEncoding::rgbx:
+        case CaptureEncoding::bgrx: return width * 4;
+        case CaptureEncoding::jpeg: break;
+    }
+    return 0;
+}
+
+}  // namespace
+
 std::shared_ptr<const RgbaImage> CapturedFrameReader::read(std::span<const uint8_t> bytes, int stride) {
+    if (stride <= 0) {
+        stride = packedStride(encoding_, width_);
+    }
     std::optional<CapturedPicture> picture;
     switch (encoding_) {
         case CaptureEncoding::jpeg:

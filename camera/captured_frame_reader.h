@@ -22,7 +22,8 @@ public:
     CapturedFrameReader(const CapturedFrameReader&) = delete;
     CapturedFrameReader& operator=(const CapturedFrameReader&) = delete;
 
-    // The frame in a buffer with rows of the stride; nothing for a damaged or short one.
+    // The frame in a buffer with rows of the stride (0: rows packed without padding, as some
+    // senders leave it unsaid); nothing for a damaged or short one.
     std::shared_ptr<const RgbaImage> read(std::span<const uint8_t> bytes, int stride);
 
 private:

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "camera/captured_frame_reader.h"
 #include "camera/captured_picture.h"
 #include "media/jpeg_frame_decoder.h"
 #include "media/picture_file.h"
@@ -124,6 +125,17 @@ TEST(CapturedPicture, EveryPackingTurnsIntoTheSameLandscapeBuffer) {
         const std::span<const uint8_t> cut(packing.bytes.data(), packing.bytes.size() - 1);
         EXPECT_FALSE(packing.read(cut)) << packing.name;
     }
+}
+
+TEST(CapturedPicture, AStrideLeftUnsaidMeansPackedRows) {
+    const std::vector<uint8_t> packed = yuy2Bytes(kWidth * 2);
+    CapturedFrameReader reader(CaptureEncoding::yuyv, kWidth, kHeight);
+    const auto unsaid = reader.read(packed, 0);
+    ASSERT_TRUE(unsaid);
+    EXPECT_LE(worstError(*unsaid), 3);
+    // Padding the sender did not say is not guessed: rows that do not fit are refused.
+    CapturedFrameReader wider(CaptureEncoding::yuyv, kWidth + 2, kHeight);
+    EXPECT_FALSE(wider.read(packed, 0));
 }
 
 TEST(CapturedPicture, JpegPicturesComeThroughTheDecoder) {
