@@ -28,8 +28,10 @@ TEST(StaleFiles, OnlyOurOldHiddenTemporaryFilesGo) {
     // Named as the writers name what they write.
     const auto partial = [](const fs::path& target) {
         std::error_code error;
-        const fs::path path = reserveHiddenTemporary(target, error);
+        HiddenTemporary reserved = HiddenTemporary::reserve(target, error);
         EXPECT_FALSE(error) << target;
+        const fs::path path = reserved.path();
+        reserved.release();  // left as a killed run leaves it
         return path;
     };
     const Case cases[] = {
