@@ -115,18 +115,10 @@ bool ensurePrivateFolder(const fs::path& folder) {
 
 std::optional<fs::path> homeFolder(const char* name) {
     const fs::path home = OperatingSystem::environment().home;
-    if (home.empty()) {
+    if (home.empty() || !OperatingSystem::createPrivateFolders(home / name)) {
         return std::nullopt;
     }
-    std::error_code error;
-    if (home.has_parent_path() && home.parent_path() != home) {
-        fs::create_directories(home.parent_path(), error);
-    }
-    const fs::path folder = home / name;
-    if (!ensurePrivateFolder(home) || !ensurePrivateFolder(folder)) {
-        return std::nullopt;
-    }
-    return folder;
+    return home / name;
 }
 
 std::string errorText(int number) {
@@ -242,6 +234,21 @@ std::optional<fs::path> OperatingSystem::runtimeDirectory() {
         }
     }
     return temporaryDirectory();
+}
+
+bool OperatingSystem::createPrivateFolders(const fs::path& folder) {
+    std::error_code error;
+    if (folder.empty() || fs::is_directory(folder, error)) {
+        return !folder.empty();
+    }
+    fs::path reached;
+    for (const fs::path& part : folder) {
+        reached /= part;
+        if (!part.empty() && !ensurePrivateFolder(reached)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::optional<std::string> OperatingSystem::folderWriteProblem(const fs::path& folder) {
