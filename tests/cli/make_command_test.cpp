@@ -93,7 +93,7 @@ TEST(MakeCommand, AFailedMakingIsItsErrorLineAndTheRestShowsWhenVerbose) {
     for (const bool verbose : {false, true}) {
         SCOPED_TRACE(verbose ? "verbose" : "quiet");
         testing::TemporaryFolder folder;
-        fs::create_directories(folder / "home" / "Documents" / "mixLoopProcessed.m4a" / "in the way");
+        fs::create_directories(folder / "home" / "tmp" / "mixLoopProcessed.m4a" / "in the way");
         ::setenv("ZANVIO_HOME", (folder / "home").c_str(), 1);
         std::vector<std::string> arguments{"make", "--camera", "pattern", "--seconds", "1"};
         if (verbose) {
