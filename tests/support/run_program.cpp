@@ -1,9 +1,10 @@
 #include "tests/support/run_program.h"
 
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,15 +22,12 @@ std::string readAll(const std::string& path) {
 
 }  // namespace
 
-ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments) {
+ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const ProgramLimits& limits) {
     char outName[] = "/tmp/zanvio-test-out-XXXXXX";
     char errName[] = "/tmp/zanvio-test-err-XXXXXX";
     const int outFile = mkstemp(outName);
     const int errFile = mkstemp(errName);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, outFile, 1);
-    posix_spawn_file_actions_adddup2(&actions, errFile, 2);
 
     std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -40,13 +38,24 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
     argv.push_back(nullptr);
 
     ProgramResult result;
-    pid_t child = 0;
-    if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    // Only calls that are safe between fork and exec in a process with threads.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(outFile, 1);
+        ::dup2(errFile, 2);
+        if (limits.fileSizeBytes) {
+            const rlimit limit{*limits.fileSizeBytes, *limits.fileSizeBytes};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            ::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the program
+        }
+        ::execve(program.c_str(), argv.data(), environ);
+        ::_exit(127);
+    }
+    if (child > 0) {
         int status = 0;
         waitpid(child, &status, 0);
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    posix_spawn_file_actions_destroy(&actions);
     close(outFile);
     close(errFile);
     result.out = readAll(outName);

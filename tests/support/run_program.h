@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,8 +13,14 @@ struct ProgramResult {
     std::string err;
 };
 
+// What the program may not exceed: a file size limit makes a write past it fail as on a full disk.
+struct ProgramLimits {
+    std::optional<size_t> fileSizeBytes;
+};
+
 // Runs a program with arguments (no shell) and collects its exit status and output.
-ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments);
+ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const ProgramLimits& limits = {});
 
 // The built programs under test. Only run_program.cpp knows their paths, so the other test files'
 // compile flags hold no build folder and their compiled objects are shared between checkouts.
