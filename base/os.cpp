@@ -14,6 +14,8 @@
 #include <mutex>
 #include <thread>
 
+#include "base/hidden_temporary.h"
+
 namespace zanvio {
 namespace fs = std::filesystem;
 
@@ -254,16 +256,17 @@ bool OperatingSystem::createPrivateFolders(const fs::path& folder) {
 std::optional<std::string> OperatingSystem::folderWriteProblem(const fs::path& folder) {
     int failure = environment().folderWriteError;
     if (failure == 0) {
-        std::string probe = (folder / ".write-check-XXXXXX").string();
-        const int descriptor = ::mkstemp(probe.data());
-        if (descriptor < 0) {
+        // A hidden file like any other of ours, so that a run killed right here leaves nothing for good.
+        std::error_code error;
+        const HiddenTemporary probe = HiddenTemporary::reserve(folder / "write-check", error);
+        const int descriptor = error ? -1 : ::open(probe.path().c_str(), O_WRONLY | O_CLOEXEC);
+        if (error) {
+            failure = error.value();
+        } else if (descriptor < 0 || ::write(descriptor, "z", 1) != 1) {
             failure = errno;
-        } else {
-            if (::write(descriptor, "z", 1) != 1) {
-                failure = errno;
-            }
+        }
+        if (descriptor >= 0) {
             ::close(descriptor);
-            ::unlink(probe.c_str());
         }
     }
     if (failure == 0) {

@@ -41,22 +41,23 @@ void removeStaleFile(const fs::path& file) {
 }
 
 // A note names a hidden file written outside tmp/: the file goes once stale, and the note with it;
-// a note whose file is gone is left over from a run that ended before removing it.
+// a note whose file is gone is left over from a run that ended before removing it, and one that
+// is not whole, or names what is not a plain file, goes once stale itself.
 void followNote(const fs::path& note, fs::file_time_type now) {
     const auto file = hiddenTemporaryOfNote(note);
     std::error_code error;
-    if (!file) {
-        if (isStale(note, now)) {
+    if (file && !fs::exists(fs::symlink_status(*file, error))) {
+        fs::remove(note, error);
+        return;
+    }
+    if (file && isPlainFile(*file)) {
+        if (isStale(*file, now)) {
+            removeStaleFile(*file);
             fs::remove(note, error);
         }
         return;
     }
-    if (!fs::exists(fs::symlink_status(*file, error))) {
-        fs::remove(note, error);
-        return;
-    }
-    if (isPlainFile(*file) && isStale(*file, now)) {
-        removeStaleFile(*file);
+    if (isStale(note, now)) {
         fs::remove(note, error);
     }
 }
