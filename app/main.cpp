@@ -110,8 +110,15 @@ int main(int argc, char** argv) {
     const QString shortcut = parser.value(QStringLiteral("shortcut"));
 
     app::SingleInstance instance;
-    if (!parser.isSet(QStringLiteral("automate")) && instance.handOver(shortcut)) {
-        return 0;
+    if (!instance.claim()) {
+        // An automated run needs a home of its own; anything else goes to the running app.
+        if (!parser.isSet(QStringLiteral("automate")) && instance.handOver(shortcut)) {
+            return 0;
+        }
+        logError("zanvio-app: another Zanvio app runs for " + OperatingSystem::environment().home.string() +
+                 (parser.isSet(QStringLiteral("automate")) ? "; an automated run needs a home of its own"
+                                                            : " and does not answer"));
+        return 1;
     }
 
     removeStaleTemporaryFiles();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "base/shown_text.h"
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "effects/effects_manager.h"
@@ -91,14 +92,12 @@ int main(int argc, char** argv) {
                 }
             }
             return command.run(words);
-        } catch (const zanvio::cli::UsageError& error) {
-            std::fprintf(stderr, "zanvio %s: %s\n", name.c_str(), error.what());
-            return 2;
         } catch (const std::exception& error) {
-            std::fprintf(stderr, "zanvio %s: %s\n", name.c_str(), error.what());
+            // The line holds names from the user and from files: escaped, it stays one line.
+            std::fprintf(stderr, "zanvio %s: %s\n", name.c_str(), zanvio::shownText(error.what()).c_str());
             return 2;
         }
     }
-    std::fprintf(stderr, "zanvio: unknown command '%s' (try zanvio --help)\n", name.c_str());
+    std::fprintf(stderr, "zanvio: unknown command '%s' (try zanvio --help)\n", zanvio::shownText(name).c_str());
     return 2;
 }

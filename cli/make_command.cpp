@@ -10,6 +10,7 @@
 #include "base/log.h"
 #include "base/main_queue.h"
 #include "base/os.h"
+#include "base/shown_text.h"
 #include "camera/camera_device.h"
 #include "camera/camera_sound.h"
 #include "camera/capture_devices.h"
@@ -89,6 +90,7 @@ int runMake(const std::vector<std::string>& words) {
                         arguments.number("--filter", kLowestFilterNumber, kHighestFilterNumber).value_or(0), arguments.value("--voice").value_or("Normal"));
     requireRecipeAssets(*selection.selectedPhotoEffect->effect, false);
     requireFilterSound(*selection.selectedPhotoEffect->effect);
+    requireWatermarkPicture();
     if (const auto problem = folderProblem()) {
         throw std::runtime_error(*problem);
     }
@@ -155,7 +157,7 @@ int runMake(const std::vector<std::string>& words) {
     // A refusal or a failure has said why in its error line; a full disk is named last.
     if (refusal || (outcome && outcome->failure)) {
         if (const auto full = fullDisk.report()) {
-            std::fprintf(stderr, "zanvio make: no movie was made: %s\n", full->c_str());
+            std::fprintf(stderr, "zanvio make: no movie was made: %s\n", shownText(*full).c_str());
         }
         return 1;
     }
@@ -175,7 +177,7 @@ int runMake(const std::vector<std::string>& words) {
         std::printf("Face tracker: %lld frames looked at, %lld with a face\n", static_cast<long long>(faces.detections),
                     static_cast<long long>(faces.facesFound));
     }
-    std::printf("%s\n", movie.c_str());
+    std::printf("%s\n", shownText(movie.string()).c_str());
     return 0;
 }
 

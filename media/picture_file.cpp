@@ -131,7 +131,7 @@ RgbaImage loadPicture(const std::filesystem::path& path) {
     if (streamIndex < 0) {
         throw ffmpeg::MediaError(name + " is not a picture");
     }
-    ffmpeg::CodecContext decoder = ffmpeg::openDecoder(*input->streams[streamIndex]);
+    ffmpeg::CodecContext decoder = ffmpeg::openDecoder(*input->streams[streamIndex], name);
     decoder->max_pixels = kMaximumPicturePixels;
     ffmpeg::Packet packet = ffmpeg::allocatePacket();
     ffmpeg::Frame frame = ffmpeg::allocateFrame();
