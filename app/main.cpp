@@ -1,6 +1,6 @@
 // zanvio-app: the screens in a phone-sized portrait window.
 //
-// usage: zanvio-app [--shortcut TYPE] [--camera demo|pattern|v4l2:DEVICE] [--automate SCRIPT]
+// usage: zanvio-app [--shortcut TYPE] [--camera pipewire[:NODE]|v4l2:DEVICE|demo|pattern] [--automate SCRIPT]
 
 #include <QClipboard>
 #include <QCommandLineParser>
@@ -25,6 +25,8 @@
 #include "base/log.h"
 #include "base/os.h"
 #include "camera/camera_device.h"
+#include "camera/camera_sound.h"
+#include "camera/capture_devices.h"
 #include "capture/screens/capture_screens.h"
 #include "library/screens/library_screens.h"
 #include "library/stale_files.h"
@@ -34,6 +36,7 @@
 #include "shell/app_delegate.h"
 #include "shell/device.h"
 #include "shell/platform_prompts.h"
+#include "shell/user_defaults.h"
 #include "support/support_screens.h"
 #include "ui/application.h"
 #include "voice/screens/voice_screens.h"
@@ -65,10 +68,15 @@ void performShortcut(const QString& type) {
     ui::Application::shared().delegate->performActionForShortcutItem({type.toStdString(), {}, {}, {}}, [](bool) {});
 }
 
-// The asked camera, checked now so a missing one is one clear line; without a choice the first
-// webcam, else the demo camera.
+// The asked camera, checked now so a missing one is one clear line; without one, the camera and
+// microphone kept in the settings, else the first there is of PipeWire's, a webcam and the demo.
 bool chooseCamera(const QString& asked) {
-    const std::string name = asked.isEmpty() ? std::string("v4l2:/dev/video0") : asked.toStdString();
+    const auto& defaults = UserDefaults::standard();
+    if (const auto microphone = defaults.stringForKey(kMicrophoneName)) {
+        setDefaultMicrophoneName(*microphone);
+    }
+    const auto kept = defaults.stringForKey(kCameraName);
+    const std::string name = !asked.isEmpty() ? asked.toStdString() : kept ? *kept : chooseDefaultCamera();
     try {
         CameraDevice::open(name);
         CameraDevice::setDefaultDeviceName(name);
@@ -77,7 +85,8 @@ bool chooseCamera(const QString& asked) {
             logError(std::string("zanvio-app: ") + error.what());
             return false;
         }
-        CameraDevice::setDefaultDeviceName("demo");
+        logWarning(std::string("The camera kept in the settings is not there: ") + error.what());
+        CameraDevice::setDefaultDeviceName(chooseDefaultCamera());
     }
     return true;
 }
@@ -92,7 +101,7 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addOption({QStringLiteral("shortcut"), QStringLiteral("Run a quick action."), QStringLiteral("type")});
-    parser.addOption({QStringLiteral("camera"), QStringLiteral("The camera: demo, pattern or v4l2:DEVICE."),
+    parser.addOption({QStringLiteral("camera"), QStringLiteral("The camera: pipewire, pipewire:NODE, v4l2:DEVICE, demo or pattern."),
                       QStringLiteral("name")});
     parser.addOption({QStringLiteral("automate"),
                       QStringLiteral("Steps to run: click, key, wait, shot, expect, select, scroll, send, answer, quit."),
@@ -101,8 +110,15 @@ int main(int argc, char** argv) {
     const QString shortcut = parser.value(QStringLiteral("shortcut"));
 
     app::SingleInstance instance;
-    if (!parser.isSet(QStringLiteral("automate")) && instance.handOver(shortcut)) {
-        return 0;
+    if (!instance.claim()) {
+        // An automated run needs a home of its own; anything else goes to the running app.
+        if (!parser.isSet(QStringLiteral("automate")) && instance.handOver(shortcut)) {
+            return 0;
+        }
+        logError("zanvio-app: another Zanvio app runs for " + OperatingSystem::environment().home.string() +
+                 (parser.isSet(QStringLiteral("automate")) ? "; an automated run needs a home of its own"
+                                                            : " and does not answer"));
+        return 1;
     }
 
     removeStaleTemporaryFiles();

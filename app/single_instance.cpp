@@ -2,15 +2,21 @@
 
 #include <QCryptographicHash>
 #include <QLocalSocket>
+#include <QThread>
 
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "base/log.h"
 #include "base/os.h"
 
 namespace zanvio::app {
 
 namespace {
+
+// A second start may come while the first is still starting: it tries this long to reach it.
+constexpr int kHandOverAttempts = 10;
+constexpr int kHandOverWaitMilliseconds = 500;
 
 // Whether the other end of a connected local socket runs as this user.
 bool peerIsThisUser(qintptr descriptor) {
@@ -34,13 +40,35 @@ SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {
     name_ = QString::fromStdString((*folder / ("zanvio-app-" + digest.toStdString())).string());
 }
 
+bool SingleInstance::claim() {
+    if (name_.isEmpty()) {
+        return true;  // no private folder for a socket: nothing to share
+    }
+    // Held for the whole run, so only the owner ever listens on the name, or removes it.
+    const std::string lock = name_.toStdString() + ".lock";
+    FileLock::Refusal refusal;
+    ownership_ = FileLock::acquire(lock, 0.0, &refusal);
+    if (!ownership_ && !refusal.heldElsewhere) {
+        logWarning("zanvio-app: later starts cannot reach this one: cannot lock " + lock + ": " + refusal.reason);
+        name_.clear();
+        return true;
+    }
+    return ownership_ != nullptr;
+}
+
 bool SingleInstance::handOver(const QString& request) {
     if (name_.isEmpty()) {
         return false;
     }
     QLocalSocket socket;
-    socket.connectToServer(name_);
-    if (!socket.waitForConnected(500) || !peerIsThisUser(socket.socketDescriptor())) {
+    for (int attempt = 0; attempt < kHandOverAttempts; ++attempt) {
+        socket.connectToServer(name_);
+        if (socket.waitForConnected(kHandOverWaitMilliseconds)) {
+            break;
+        }
+        QThread::msleep(kHandOverWaitMilliseconds);
+    }
+    if (socket.state() != QLocalSocket::ConnectedState || !peerIsThisUser(socket.socketDescriptor())) {
         return false;
     }
     socket.write(request.toUtf8() + '\n');
@@ -51,10 +79,10 @@ bool SingleInstance::handOver(const QString& request) {
 }
 
 void SingleInstance::listen(std::function<void(const QString&)> handler) {
-    if (name_.isEmpty()) {
+    if (name_.isEmpty() || !ownership_) {
         return;
     }
-    // A name left by a crashed instance would block listening.
+    // A name left by a crashed owner would block listening; a running owner holds the lock.
     QLocalServer::removeServer(name_);
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     server_.listen(name_);

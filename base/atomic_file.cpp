@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/hidden_temporary.h"
+#include "base/os.h"
 #include "base/regular_file.h"
 
 namespace zanvio {
@@ -21,8 +22,8 @@ void writeFileAtomically(const std::filesystem::path& path, std::span<const uint
         throw FileWriteError(*problem);
     }
     std::error_code reserveError;
-    const std::string temporary = reserveHiddenTemporary(path, reserveError).string();
-    const int descriptor = temporary.empty() ? -1 : ::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    HiddenTemporary temporary = HiddenTemporary::reserve(path, reserveError);
+    const int descriptor = temporary.empty() ? -1 : ::open(temporary.path().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (descriptor < 0) {
         throw FileWriteError("cannot write " + path.string() + ": " +
                              (reserveError ? reserveError.message() : std::string(std::strerror(errno))));
@@ -36,15 +37,18 @@ void writeFileAtomically(const std::filesystem::path& path, std::span<const uint
         if (count <= 0) {
             const std::string reason = std::strerror(errno);
             ::close(descriptor);
-            ::unlink(temporary.c_str());
             throw FileWriteError("cannot write " + path.string() + ": " + reason);
         }
         written += static_cast<size_t>(count);
     }
-    if (::close(descriptor) != 0 || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const std::string reason = std::strerror(errno);
-        ::unlink(temporary.c_str());
-        throw FileWriteError("cannot write " + path.string() + ": " + reason);
+    std::error_code moveError;
+    if (::close(descriptor) != 0) {
+        moveError.assign(errno, std::generic_category());
+    } else {
+        temporary.moveOntoTarget(moveError);
+    }
+    if (moveError) {
+        throw FileWriteError("cannot write " + path.string() + ": " + moveError.message());
     }
 }
 
@@ -75,37 +79,29 @@ std::filesystem::path copyFileUnderFreshName(const std::filesystem::path& source
     if (!fs::is_regular_file(source, error)) {
         throw FileWriteError("the file " + source.filename().string() + " does not exist");
     }
-    fs::create_directories(folder, error);
-    if (error || !fs::is_directory(folder)) {
-        throw FileWriteError("cannot create the folder " + folder.string() + ": " +
-                             (error ? error.message() : std::string("a file has that name")));
+    if (!OperatingSystem::createPrivateFolders(folder)) {
+        throw FileWriteError("cannot create the folder " + folder.string() + ": " + std::strerror(errno));
     }
-    const std::string temporary = reserveHiddenTemporary(folder / targetName, error).string();
+    HiddenTemporary temporary = HiddenTemporary::reserve(folder / targetName, error);
     if (error) {
         throw FileWriteError("cannot save into " + folder.string() + ": " + error.message());
     }
-    fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, error);
+    fs::copy_file(source, temporary.path(), fs::copy_options::overwrite_existing, error);
     if (error) {
-        ::unlink(temporary.c_str());
         throw FileWriteError("cannot copy " + source.filename().string() + " into " + folder.string() + ": " +
                              error.message());
     }
-    ::chmod(temporary.c_str(), 0644);  // the copy took the source's mode; a saved video is the user's to share
+    ::chmod(temporary.path().c_str(), 0644);  // the copy took the source's mode; a saved video is the user's to share
     const std::string stem = targetName.stem().string();
     const std::string extension = targetName.extension().string();
     for (int number = 1; number < 100000; ++number) {
         const fs::path target =
             folder / (number == 1 ? stem + extension : stem + " " + std::to_string(number) + extension);
-        try {
-            if (moveUnlessTaken(temporary, target)) {
-                return target;
-            }
-        } catch (...) {
-            ::unlink(temporary.c_str());
-            throw;
+        if (moveUnlessTaken(temporary.path(), target)) {
+            temporary.release();
+            return target;
         }
     }
-    ::unlink(temporary.c_str());
     throw FileWriteError("no free name for " + source.filename().string() + " in " + folder.string());
 }
 

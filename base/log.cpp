@@ -6,6 +6,8 @@
 #include <mutex>
 #include <vector>
 
+#include "base/shown_text.h"
+
 namespace zanvio {
 namespace {
 
@@ -62,8 +64,10 @@ void writeConsoleLine(LogLevel level, std::string_view line) {
     }
     // Standard error: standard output carries what a command answers.
     const std::string_view prefix = prefixOf(level);
+    // Names inside a line come from files and users: they never break the line or reach the terminal.
+    const std::string shown = shownText(line);
     std::fwrite(prefix.data(), 1, prefix.size(), stderr);
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fwrite(shown.data(), 1, shown.size(), stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);
 }

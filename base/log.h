@@ -27,8 +27,8 @@ void setLogThreshold(LogLevel lowest);
 // Redirects log lines (tests capture them). Returns the previous sink; an empty sink means stderr.
 using LogSink = std::function<void(LogLevel, std::string_view)>;
 LogSink setLogSink(LogSink sink);
-// What the empty sink does with a line: standard error, from the threshold up. For a sink that
-// watches the lines and passes them on.
+// What the empty sink does with a line: standard error, from the threshold up, as one line with
+// its control characters escaped. For a sink that watches the lines and passes them on.
 void writeConsoleLine(LogLevel level, std::string_view line);
 
 // Captures every log line while alive, restoring the previous sink afterwards.

@@ -14,6 +14,8 @@
 #include <mutex>
 #include <thread>
 
+#include "base/hidden_temporary.h"
+
 namespace zanvio {
 namespace fs = std::filesystem;
 
@@ -115,18 +117,10 @@ bool ensurePrivateFolder(const fs::path& folder) {
 
 std::optional<fs::path> homeFolder(const char* name) {
     const fs::path home = OperatingSystem::environment().home;
-    if (home.empty()) {
+    if (home.empty() || !OperatingSystem::createPrivateFolders(home / name)) {
         return std::nullopt;
     }
-    std::error_code error;
-    if (home.has_parent_path() && home.parent_path() != home) {
-        fs::create_directories(home.parent_path(), error);
-    }
-    const fs::path folder = home / name;
-    if (!ensurePrivateFolder(home) || !ensurePrivateFolder(folder)) {
-        return std::nullopt;
-    }
-    return folder;
+    return home / name;
 }
 
 std::string errorText(int number) {
@@ -244,19 +238,35 @@ std::optional<fs::path> OperatingSystem::runtimeDirectory() {
     return temporaryDirectory();
 }
 
+bool OperatingSystem::createPrivateFolders(const fs::path& folder) {
+    std::error_code error;
+    if (folder.empty() || fs::is_directory(folder, error)) {
+        return !folder.empty();
+    }
+    fs::path reached;
+    for (const fs::path& part : folder) {
+        reached /= part;
+        if (!part.empty() && !ensurePrivateFolder(reached)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::optional<std::string> OperatingSystem::folderWriteProblem(const fs::path& folder) {
     int failure = environment().folderWriteError;
     if (failure == 0) {
-        std::string probe = (folder / ".write-check-XXXXXX").string();
-        const int descriptor = ::mkstemp(probe.data());
-        if (descriptor < 0) {
+        // A hidden file like any other of ours, so that a run killed right here leaves nothing for good.
+        std::error_code error;
+        const HiddenTemporary probe = HiddenTemporary::reserve(folder / "write-check", error);
+        const int descriptor = error ? -1 : ::open(probe.path().c_str(), O_WRONLY | O_CLOEXEC);
+        if (error) {
+            failure = error.value();
+        } else if (descriptor < 0 || ::write(descriptor, "z", 1) != 1) {
             failure = errno;
-        } else {
-            if (::write(descriptor, "z", 1) != 1) {
-                failure = errno;
-            }
+        }
+        if (descriptor >= 0) {
             ::close(descriptor);
-            ::unlink(probe.c_str());
         }
     }
     if (failure == 0) {

@@ -42,8 +42,12 @@ public:
     // text names none or names the home folder itself (the desktop's way of turning it off).
     static std::filesystem::path userDirsVideosFolder(std::string_view userDirs, const std::filesystem::path& home);
 
-    // The folders below the Zanvio home, created private (mode 0700) with the home on first use;
-    // an existing folder keeps its mode. Empty when the folder cannot be created.
+    // Creates the folder and every missing one above it private (mode 0700), whatever the umask
+    // allows others; an existing folder keeps its mode. False when it cannot be made.
+    static bool createPrivateFolders(const std::filesystem::path& folder);
+
+    // The folders below the Zanvio home, created private with the home and the folders above it
+    // on first use. Empty when the folder cannot be created.
     static std::optional<std::filesystem::path> documentsDirectory();
     static std::optional<std::filesystem::path> preferencesDirectory();
     static std::optional<std::filesystem::path> temporaryDirectory();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "camera/camera_factory.h"
+#include "camera/camera_sound.h"
 
 namespace zanvio {
 namespace {
@@ -35,16 +36,34 @@ void CameraDevice::stopCapture() {
     }
 }
 
-CameraDevice::Subscription CameraDevice::subscribe(FrameHandler frames, SoundHandler sound) {
+CameraDevice::Subscription CameraDevice::subscribe(FrameHandler frames, SoundHandler sound, EventHandler events) {
     std::lock_guard lock(mutex_);
     const Subscription subscription = nextSubscription_++;
-    subscribers_[subscription] = std::make_shared<Subscriber>(Subscriber{std::move(frames), std::move(sound)});
+    subscribers_[subscription] =
+        std::make_shared<Subscriber>(Subscriber{std::move(frames), std::move(sound), std::move(events)});
     if (!thread_.joinable()) {
         stopping_ = false;
         start_ = std::chrono::steady_clock::now();
-        thread_ = std::thread([this] { capture(); });
+        thread_ = std::thread([this] { runCapture(); });
     }
     return subscription;
+}
+
+void CameraDevice::runCapture() {
+    capture();
+    if (stopRequested()) {
+        return;
+    }
+    ended_ = true;
+    deliverEvent(Event::ended);
+}
+
+void CameraDevice::deliverEvent(Event event) {
+    for (const auto& subscriber : currentSubscribers()) {
+        if (subscriber->events) {
+            subscriber->events(event);
+        }
+    }
 }
 
 void CameraDevice::unsubscribe(Subscription subscription) {
@@ -54,6 +73,10 @@ void CameraDevice::unsubscribe(Subscription subscription) {
 
 double CameraDevice::clockSeconds() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+double CameraDevice::clockSecondsAt(std::chrono::steady_clock::time_point when) const {
+    return std::chrono::duration<double>(when - start_).count();
 }
 
 bool CameraDevice::sleepUntil(double seconds) const {
@@ -68,38 +91,44 @@ bool CameraDevice::sleepUntil(double seconds) const {
     return false;
 }
 
-void CameraDevice::deliverFrame(const std::shared_ptr<const RgbaImage>& frame, MediaTime time) {
+std::vector<std::shared_ptr<CameraDevice::Subscriber>> CameraDevice::currentSubscribers() {
     std::vector<std::shared_ptr<Subscriber>> subscribers;
-    {
-        std::lock_guard lock(mutex_);
-        for (const auto& [id, subscriber] : subscribers_) {
-            subscribers.push_back(subscriber);
-        }
+    std::lock_guard lock(mutex_);
+    for (const auto& [id, subscriber] : subscribers_) {
+        subscribers.push_back(subscriber);
     }
-    for (const auto& subscriber : subscribers) {
+    return subscribers;
+}
+
+void CameraDevice::deliverFrame(const std::shared_ptr<const RgbaImage>& frame, MediaTime time) {
+    for (const auto& subscriber : currentSubscribers()) {
         subscriber->frames(frame, time);
     }
 }
 
 void CameraDevice::deliverSound(std::span<const float> interleaved, int sampleRate, int channels, MediaTime time) {
-    std::vector<std::shared_ptr<Subscriber>> subscribers;
-    {
-        std::lock_guard lock(mutex_);
-        for (const auto& [id, subscriber] : subscribers_) {
-            subscribers.push_back(subscriber);
-        }
-    }
-    for (const auto& subscriber : subscribers) {
+    for (const auto& subscriber : currentSubscribers()) {
         if (subscriber->sound) {
             subscriber->sound(interleaved, sampleRate, channels, time);
         }
     }
 }
 
+std::unique_ptr<CameraSound> CameraDevice::openSound() {
+    auto sound = CameraSound::open(defaultMicrophoneName(), [this](std::span<const float> samples, int rate, int channels,
+                                                                   CameraSound::Clock::time_point first) {
+        deliverSound(samples, rate, channels, MediaTime::fromSeconds(clockSecondsAt(first), rate));
+    });
+    if (sound->microphoneMissing()) {
+        deliverEvent(Event::silentMicrophone);
+    }
+    return sound;
+}
+
 std::shared_ptr<CameraDevice> CameraDevice::open(const std::string& name) {
     std::lock_guard lock(registryMutex());
     auto& slot = openDevices()[name];
-    if (auto device = slot.lock()) {
+    if (auto device = slot.lock(); device && !device->hasEnded()) {
         return device;
     }
     // The last holder may let go inside a frame handler, on the capture thread itself, which

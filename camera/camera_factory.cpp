@@ -2,6 +2,7 @@
 
 #include "camera/demo_camera_device.h"
 #include "camera/pattern_camera_device.h"
+#include "camera/pipewire_camera_device.h"
 #include "camera/v4l2_camera_device.h"
 
 namespace zanvio {
@@ -16,7 +17,10 @@ std::unique_ptr<CameraDevice> makeCameraDevice(const std::string& name) {
     if (name.starts_with("v4l2:")) {
         return std::make_unique<V4l2CameraDevice>(name.substr(5));
     }
-    throw CameraError("unknown camera '" + name + "' (demo, pattern or v4l2:DEVICE)");
+    if (name == "pipewire" || name.starts_with("pipewire:")) {
+        return std::make_unique<PipewireCameraDevice>(name == "pipewire" ? std::string() : name.substr(9));
+    }
+    throw CameraError("unknown camera '" + name + "' (demo, pattern, pipewire, pipewire:NODE or v4l2:DEVICE)");
 }
 
 }  // namespace zanvio

@@ -16,6 +16,14 @@ std::shared_ptr<CameraSource> CameraSource::create(const std::string& /*sessionP
     }
 }
 
+bool CameraSource::deviceCanOpen() {
+    try {
+        return CameraDevice::open(CameraDevice::defaultDeviceName()) != nullptr;
+    } catch (const CameraError&) {
+        return false;
+    }
+}
+
 CameraSource::CameraSource(std::shared_ptr<CameraDevice> device, CameraPosition position)
     : device_(std::move(device)), position_(position) {}
 
@@ -41,6 +49,11 @@ void CameraSource::startCameraCapture() {
         [weak](std::span<const float> samples, int rate, int channels, MediaTime time) {
             if (auto camera = weak.lock()) {
                 camera->onSound(samples, rate, channels, time);
+            }
+        },
+        [weak](CameraDevice::Event event) {
+            if (auto camera = weak.lock(); camera && camera->deviceEvents_) {
+                camera->deviceEvents_(event);
             }
         });
 }

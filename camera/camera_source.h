@@ -27,6 +27,8 @@ public:
 
     // A camera on the default device; nothing (and a log line) when the device cannot be opened.
     static std::shared_ptr<CameraSource> create(const std::string& sessionPreset, CameraPosition position);
+    // Whether the default device can be opened now (a camera that went away is back).
+    static bool deviceCanOpen();
     CameraSource(std::shared_ptr<CameraDevice> device, CameraPosition position);
     ~CameraSource() override;
 
@@ -40,6 +42,9 @@ public:
     // rotation code it is shown with; it must not wait. Set before capture starts.
     using FrameObserver = std::function<void(const std::shared_ptr<const RgbaImage>& frame, int rotationCode, MediaTime time)>;
     void setFrameObserver(FrameObserver observer) { frameObserver_ = std::move(observer); }
+    // Told on the capture thread what the device says besides frames (it went away, it has no
+    // microphone). Set before capture starts.
+    void setDeviceEventHandler(CameraDevice::EventHandler handler) { deviceEvents_ = std::move(handler); }
 
     void startCameraCapture();
     void stopCameraCapture();
@@ -75,6 +80,7 @@ private:
     std::atomic<int64_t> dropped_{0};
     std::function<void(ImageSize)> delegate_;  // set before capture starts
     FrameObserver frameObserver_;              // set before capture starts
+    CameraDevice::EventHandler deviceEvents_;  // set before capture starts
     std::mutex audioMutex_;
     std::shared_ptr<MovieWriter> audioTarget_;
 };

@@ -7,6 +7,7 @@
 #include "audio/audio_session.h"
 #include "base/log.h"
 #include "base/main_queue.h"
+#include "camera/capture_devices.h"
 #include "effects/effect_filter_combo.h"
 #include "effects/effects_manager.h"
 #include "effects/face_following.h"
@@ -17,6 +18,11 @@
 
 namespace zanvio {
 namespace {
+
+// How often a camera that went away is looked for.
+constexpr double kCameraRetrySeconds = 1.0;
+// How long a passing notice stays.
+constexpr double kNoticeSeconds = 4.0;
 
 constexpr const char* kSessionPreset = "AVCaptureSessionPresetHigh";
 
@@ -138,6 +144,9 @@ void CapturePipeline::rebuildChain(bool keepOverlaySound) {
                 pipeline->adaptProcessingSize(size);
             }
         });
+        gpuVideoCamera_->setDeviceEventHandler([weak](CameraDevice::Event event) {
+            MainQueue::shared().async(weak, [event](CapturePipeline& pipeline) { pipeline.deviceSaid(event); });
+        });
         if (faceFollowing_) {
             gpuVideoCamera_->setFrameObserver(
                 [following = faceFollowing_](const std::shared_ptr<const RgbaImage>& frame, int rotationCode, MediaTime time) {
@@ -186,6 +195,50 @@ void CapturePipeline::rebuildChain(bool keepOverlaySound) {
     });
     gpuVideoCamera_->startCameraCapture();
     attachRecordingGraph();
+}
+
+void CapturePipeline::deviceSaid(CameraDevice::Event event) {
+    if (event == CameraDevice::Event::ended) {
+        cameraWentAway();
+        return;
+    }
+    // Said once a screen, for a few seconds: the movie will still be made, silent.
+    if (microphoneNoticeShown_ || view_.notice.get() != CaptureNotice::none) {
+        return;
+    }
+    microphoneNoticeShown_ = true;
+    view_.notice.set(CaptureNotice::noMicrophone);
+    MainQueue::shared().asyncAfter(kNoticeSeconds, weak_from_this(), [](CapturePipeline& pipeline) {
+        if (pipeline.view_.notice.get() == CaptureNotice::noMicrophone) {
+            pipeline.view_.notice.set(CaptureNotice::none);
+        }
+    });
+}
+
+void CapturePipeline::cameraWentAway() {
+    // A camera replaced since has nothing to say.
+    if (!gpuVideoCamera_ || !gpuVideoCamera_->device().hasEnded()) {
+        return;
+    }
+    logWarning("The camera was disconnected");
+    view_.notice.set(CaptureNotice::cameraDisconnected);
+    waitForCamera();
+}
+
+void CapturePipeline::waitForCamera() {
+    MainQueue::shared().asyncAfter(kCameraRetrySeconds, weak_from_this(), [](CapturePipeline& pipeline) {
+        if (pipeline.gpuVideoCamera_ && !pipeline.gpuVideoCamera_->device().hasEnded()) {
+            return;  // rebuilt on a camera meanwhile
+        }
+        // A movie being made keeps the chain it has until it is done.
+        if (!pipeline.view_.progressHidden.get() || !CameraSource::deviceCanOpen()) {
+            pipeline.waitForCamera();
+            return;
+        }
+        logLine("The camera is back");
+        pipeline.view_.notice.set(CaptureNotice::none);
+        pipeline.rebuildChain(true);
+    });
 }
 
 void CapturePipeline::playOverlaySound(const FilterWrapper& filter) {
@@ -278,6 +331,22 @@ void CapturePipeline::checkCamera() {
 }
 
 void CapturePipeline::btnFlipCameraActionHandle() {
+    // A desktop with several cameras goes on to the next; one camera turns, as a phone's does.
+    std::vector<std::string> cameras;
+    for (const auto& camera : availableCameras()) {
+        if (camera.id != "demo" && camera.id != "pipewire") {
+            cameras.push_back(camera.id);
+        }
+    }
+    if (cameras.size() > 1) {
+        const auto current = std::find(cameras.begin(), cameras.end(), CameraDevice::defaultDeviceName());
+        // PipeWire's default camera is not listed by that name: taken as the first, the next is second.
+        const auto next = current == cameras.end() ? cameras.begin() + 1 : current + 1 == cameras.end() ? cameras.begin() : current + 1;
+        logLine("Camera switched to " + *next);
+        CameraDevice::setDefaultDeviceName(*next);
+        rebuildChain(true);
+        return;
+    }
     view_.flashButtonHidden.set(false);
     if (gpuVideoCamera_) {
         gpuVideoCamera_->rotateCamera();

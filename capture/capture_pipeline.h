@@ -95,6 +95,10 @@ public:
 
 private:
     void rebuildChain(bool keepOverlaySound);
+    void deviceSaid(CameraDevice::Event event);
+    // The main camera's device stopped by itself: say so and rebuild once it can be opened again.
+    void cameraWentAway();
+    void waitForCamera();
     void playOverlaySound(const FilterWrapper& filter);
     std::shared_ptr<EffectFilterCombo> buildGraph() const;
     // On the processing queue: the preview graph's size for the last frame and the shown size.
@@ -114,6 +118,7 @@ private:
     std::function<std::shared_ptr<FrameTarget>()> previewViewFactory_;
     std::shared_ptr<FrameTarget> previewView_;
     bool isRecordActive_ = true;
+    bool microphoneNoticeShown_ = false;
     int chainBuilds_ = 0;
 
     // Touched on the processing queue only.

@@ -6,6 +6,9 @@
 
 namespace zanvio {
 
+// A short notice over the preview.
+enum class CaptureNotice { none, cameraDisconnected, noMicrophone };
+
 // What the capture screen shows of the making loop, as plain observable values; the screen binds
 // its controls to them.
 struct CaptureViewState {
@@ -18,6 +21,7 @@ struct CaptureViewState {
     Observable<bool> sideControlsEnabled{true};
     Observable<bool> progressHidden{true};
     Observable<bool> viewInteractionEnabled{true};
+    Observable<CaptureNotice> notice{CaptureNotice::none};
 };
 
 }  // namespace zanvio

@@ -1,9 +1,6 @@
 #include "capture/clip_renderer.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -11,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/hidden_temporary.h"
 #include "base/os.h"
 #include "camera/camera_device.h"
 #include "effects/effect_filter_combo.h"
@@ -46,30 +44,19 @@ constexpr int kSoundBitRatePerChannel = 96000;
 constexpr double kFirstFacePatience = 2.0;
 constexpr double kFacePatience = 0.25;
 
-// A file of the private temporary folder, removed when let go. Named after the process and a
-// count, as clips made at the same time share the folder.
-class ScratchFile {
-public:
-    explicit ScratchFile(const std::string& extension) {
-        static std::atomic<int> count{0};
-        const auto folder = OperatingSystem::temporaryDirectory();
-        if (!folder) {
-            throw MediaError("there is no temporary folder to render the voice in");
-        }
-        path_ = *folder / ("clip-" + std::to_string(::getpid()) + "-" + std::to_string(count++) + extension);
+// A hidden file of the private temporary folder to render the voice into, removed when let go.
+HiddenTemporary voiceScratchFile() {
+    const auto folder = OperatingSystem::temporaryDirectory();
+    if (!folder) {
+        throw MediaError("there is no temporary folder to render the voice in");
     }
-    ~ScratchFile() {
-        std::error_code ignored;
-        fs::remove(path_, ignored);
+    std::error_code error;
+    HiddenTemporary file = HiddenTemporary::reserve(*folder / "clip-voice.wav", error);
+    if (error) {
+        throw MediaError("cannot render the voice in " + folder->string() + ": " + error.message());
     }
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
-
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+    return file;
+}
 
 // The first sound track of a file that must have one.
 const AssetTrack& soundOf(const MediaAsset& asset) {
@@ -86,9 +73,8 @@ void renderVoice(const VoicePreset& preset, const fs::path& input, const fs::pat
     AudioFileSettings settings = source->fileSettings();
     settings.codec = AudioCodec::pcmFloat32;
     AudioFileWriter writer(output, settings);
-    const VoiceRenderResult result = VoiceRender(preset, source).renderInto(&writer);
-    if (result.failures > 0 || result.framesRendered != source->length()) {
-        throw MediaError("the sound of " + input.string() + " could not be rendered through " + preset.name);
+    if (const auto why = VoiceRender(preset, source).renderInto(&writer).whyIncomplete(source->length())) {
+        throw MediaError("cannot render the sound of " + input.string() + " through " + preset.name + ": " + *why);
     }
     writer.finish();
 }
@@ -239,19 +225,16 @@ void ClipRenderer::render(const fs::path& input, const fs::path& output) const {
     }
 
     std::vector<AssetTrack> sounds;
-    std::optional<ScratchFile> voiced;
+    HiddenTemporary voiced;
     if (voice_) {
-        voiced.emplace(".wav");
-        renderVoice(*voice_, input, voiced->path());
-        sounds.push_back(soundOf(*MediaAsset::open(voiced->path())));
+        voiced = voiceScratchFile();
+        renderVoice(*voice_, input, voiced.path());
+        sounds.push_back(soundOf(*MediaAsset::open(voiced.path())));
     } else if (ownSound) {
         sounds.push_back(*ownSound);
     }
     if (const auto filterSound = EffectsManager::soundURLForFilter(*filter_)) {
-        const auto asset = MediaAsset::open(*filterSound);
-        if (const AssetTrack* track = asset->firstTrack(MediaType::audio)) {
-            sounds.push_back(*track);
-        }
+        sounds.push_back(soundOf(*MediaAsset::open(*filterSound)));
     }
     ClipSound sound(sounds, length);
 
@@ -262,11 +245,17 @@ void ClipRenderer::render(const fs::path& input, const fs::path& output) const {
     ClipPictures pictures(EffectsManager::effectWithDistortion(distortion_, filter_, isThreeByFourPortrait(size), false),
                           decoder.size(), size, faceFollowing_);
     RgbaImage decoded;
+    int64_t frames = 0;
     while (decoder.decodeNext()) {
         const double seconds = decoder.frameTime();
         decoder.picture(decoded);
         encoder.writeVideoFrame(pictures.render(decoded, seconds), MediaTime::fromSeconds(seconds, kClipTimeScale));
         sound.writeUntil(encoder, MediaTime::fromSeconds(seconds + decoder.frameInterval(), kClipTimeScale));
+        ++frames;
+    }
+    // A clip without pictures is no clip: the output never appears.
+    if (frames == 0) {
+        throw MediaError("no picture of " + input.string() + " can be decoded");
     }
     sound.writeRest(encoder);
     encoder.finish();

@@ -28,8 +28,9 @@ public:
     void followFace(std::shared_ptr<FaceTracker> tracker);
 
     // Writes the clip to output (H.264 and AAC, by its extension), which appears only once all of
-    // it is written. Throws MediaError naming what failed: a video that cannot be read, a
-    // voice for a video without sound, an output that cannot be written.
+    // it is written. Throws MediaError naming what failed: a video that cannot be read or has no
+    // picture that decodes, a voice for a video without sound, a colour filter sound without
+    // sound, an output that cannot be written.
     void render(const std::filesystem::path& input, const std::filesystem::path& output) const;
 
 private:

@@ -15,6 +15,9 @@ class MediaAsset;
 inline constexpr double kFinishedMovieLoudness = -16.0;
 inline constexpr double kFinishedMovieTruePeakCeiling = -1.0;
 
+// The end card's picture in the bundle.
+inline constexpr const char* kWatermarkPictureName = "watermarkImage.png";
+
 struct FinishedMovieInputs {
     std::shared_ptr<const MediaAsset> recording;      // the recorded picture (its sound is not used)
     std::filesystem::path voice;                      // the rendered voice

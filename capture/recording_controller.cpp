@@ -55,7 +55,7 @@ constexpr MakingExportStep kMovieExport{MakingStep::composition,
 namespace {
 
 std::optional<fs::path> watermarkPicture() {
-    const fs::path picture = OperatingSystem::resourcesDirectory() / "watermarkImage.png";
+    const fs::path picture = OperatingSystem::resourcesDirectory() / kWatermarkPictureName;
     std::error_code error;
     return fs::exists(picture, error) ? std::optional<fs::path>(picture) : std::nullopt;
 }
@@ -83,7 +83,14 @@ void writeSilence(const fs::path& file, MediaTime length) {
 }  // namespace
 
 RecordingController::RecordingController(std::shared_ptr<CapturePipeline> pipeline, CaptureViewState& view)
-    : pipeline_(std::move(pipeline)), view_(view) {}
+    : pipeline_(std::move(pipeline)), view_(view) {
+    // A camera that went away ends the take at its last frame; the movie is made from that.
+    cameraGone_ = view_.notice.watch([this](CaptureNotice notice) {
+        if (notice == CaptureNotice::cameraDisconnected) {
+            stop();
+        }
+    });
+}
 
 RecordingController::~RecordingController() {
     if (recordingTimer_) {
@@ -123,9 +130,12 @@ std::optional<MakingFailure> RecordingController::start() {
 }
 
 std::optional<std::string> RecordingController::prepareMaking(const fs::path& temporary) {
-    makingLock_ = FileLock::acquire(temporary / kMakingLockFileName, kMakingLockWaitSeconds);
+    const fs::path lock = temporary / kMakingLockFileName;
+    FileLock::Refusal refusal;
+    makingLock_ = FileLock::acquire(lock, kMakingLockWaitSeconds, &refusal);
     if (!makingLock_) {
-        return "another recording is being made";
+        return refusal.heldElsewhere ? "another recording is being made"
+                                     : "cannot lock " + lock.string() + ": " + refusal.reason;
     }
     const auto documents = OperatingSystem::documentsDirectory();
     if (!documents) {
@@ -362,7 +372,7 @@ void RecordingController::composeMovie() {
     }
     FinishedMovieInputs inputs;
     inputs.recording = making_.recordedAsset;
-    inputs.voice = output.parent_path() / VoiceChanger::kOutputFileName;
+    inputs.voice = making_.recording.parent_path() / VoiceChanger::kOutputFileName;
     inputs.filterSound = pipeline_->videoOverlayPlayerItem();
     inputs.voiceSelected = pipeline_->selection().selectedAudioSound != nullptr;
     inputs.watermarkImage = watermarkPicture();

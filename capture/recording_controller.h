@@ -110,6 +110,7 @@ private:
     std::shared_ptr<RepeatingTimer> recordingTimer_;
     std::unique_ptr<FileLock> makingLock_;
     Making making_;
+    Subscription cameraGone_;
 };
 
 }  // namespace zanvio

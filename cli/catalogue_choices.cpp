@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "base/os.h"
+#include "capture/movie_composition.h"
 #include "effects/effect_recipes.h"
 #include "effects/effects_manager.h"
 #include "effects/registered_classes.h"
@@ -36,17 +37,21 @@ std::optional<std::string> unusableAsset(const std::filesystem::path& path) {
     return std::nullopt;
 }
 
-void requireUsableAsset(const FilterWrapper& filter, const std::string& name) {
+// The bundle file named, which the user (a colour filter, the end card) needs, or the reason why not.
+void requireUsableAsset(const std::string& user, const std::string& name) {
     const std::filesystem::path path = EffectsManager::resourcePath(name);
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
-        throw std::runtime_error("colour filter " + std::to_string(filter.Id) + " needs '" + name +
-                                 "', which is missing from " + OperatingSystem::resourcesDirectory().string());
+        throw std::runtime_error(user + " needs '" + name + "', which is missing from " +
+                                 OperatingSystem::resourcesDirectory().string());
     }
     if (const auto problem = unusableAsset(path)) {
-        throw std::runtime_error("colour filter " + std::to_string(filter.Id) + " needs '" + name +
-                                 "', which cannot be used: " + *problem);
+        throw std::runtime_error(user + " needs '" + name + "', which cannot be used: " + *problem);
     }
+}
+
+std::string colourFilter(const FilterWrapper& filter) {
+    return "colour filter " + std::to_string(filter.Id);
 }
 
 }  // namespace
@@ -54,15 +59,19 @@ void requireUsableAsset(const FilterWrapper& filter, const std::string& name) {
 void requireRecipeAssets(const FilterWrapper& filter, bool useThumbGraphics) {
     if (const EffectRecipe* recipe = recipeForFilter(filter.Id)) {
         for (const std::string& name : recipe->assetNames(useThumbGraphics)) {
-            requireUsableAsset(filter, name);
+            requireUsableAsset(colourFilter(filter), name);
         }
     }
 }
 
 void requireFilterSound(const FilterWrapper& filter) {
     if (const auto sound = EffectsManager::soundURLForFilter(filter)) {
-        requireUsableAsset(filter, sound->filename().string());
+        requireUsableAsset(colourFilter(filter), sound->filename().string());
     }
+}
+
+void requireWatermarkPicture() {
+    requireUsableAsset("the end card", kWatermarkPictureName);
 }
 
 EffectSelection chosenSelection(const SelectionLists& lists, const std::string& distortionClass, int64_t filterId,

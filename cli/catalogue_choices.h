@@ -26,5 +26,7 @@ constexpr int64_t kHighestFilterNumber = std::numeric_limits<int64_t>::max();
 void requireRecipeAssets(const FilterWrapper& filter, bool useThumbGraphics);
 // The same for the sound the colour filter plays, when it has one.
 void requireFilterSound(const FilterWrapper& filter);
+// The same for the picture of a finished movie's end card.
+void requireWatermarkPicture();
 
 }  // namespace zanvio::cli

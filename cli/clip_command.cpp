@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "base/shown_text.h"
 #include "capture/clip_renderer.h"
 #include "cli/arguments.h"
 #include "cli/catalogue_choices.h"
@@ -27,10 +28,13 @@ int runClip(const std::vector<std::string>& words) {
     if (!voice) {
         selection.selectedAudioSound.reset();
     }
+    // Checked before any work, as the making checks them: a broken one is named, not met halfway.
+    requireRecipeAssets(*selection.selectedPhotoEffect->effect, false);
+    requireFilterSound(*selection.selectedPhotoEffect->effect);
     ClipRenderer renderer(selection);
     renderer.followFace(faceTrackerFor(arguments, FrameSupply::file));
     renderer.render(input, output);
-    std::printf("%s\n", output.c_str());
+    std::printf("%s\n", shownText(output.string()).c_str());
     return 0;
 }
 

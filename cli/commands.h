@@ -15,5 +15,7 @@ int runVoices(const std::vector<std::string>& words);
 int runMake(const std::vector<std::string>& words);
 int runClip(const std::vector<std::string>& words);
 int runLibrary(const std::vector<std::string>& words);
+int runCameras(const std::vector<std::string>& words);
+int runMicrophones(const std::vector<std::string>& words);
 
 }  // namespace zanvio::cli

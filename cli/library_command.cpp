@@ -1,54 +1,35 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
-#include "base/log.h"
 #include "base/notification_center.h"
+#include "base/shown_text.h"
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "library/video_library.h"
-#include "media/media_asset.h"
 
 namespace zanvio::cli {
 namespace {
 
-// A path as one line of the list: control characters and backslashes written as escapes, so a
-// name with a line break in it stays on its line.
-std::string shownPath(const std::string& path) {
-    std::string shown;
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\\') {
-            shown += "\\\\";
-        } else if (c == '\n') {
-            shown += "\\n";
-        } else if (c == '\t') {
-            shown += "\\t";
-        } else if (byte < 0x20 || byte == 0x7F) {
-            shown += formatString("\\x%02x", byte);
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
-
+// Names and lengths from the movies' headers: no picture is decoded for a list on a terminal.
 int listLibrary() {
-    const VideoLibraryListing listing = loadVideoLibrary();
-    for (const auto& video : listing.arrPhotosURLNames) {
-        std::printf("%s  %.2f s\n", shownPath(video.string()).c_str(), MediaAsset(video).duration().seconds());
+    for (const std::filesystem::path& file : libraryFiles()) {
+        if (const auto movie = readLibraryMovie(file)) {
+            std::printf("%s  %.2f s\n", shownText(movie->file.string()).c_str(), movie->seconds);
+        }
     }
     return 0;
 }
 
-// Only a movie the list shows, named as the list shows it, never a path somewhere else.
+// Only a movie the list shows, named as the list shows it (its name alone, or its whole path as
+// printed), never a path somewhere else.
 int deleteFromLibrary(const std::string& name) {
-    const VideoLibraryListing listing = loadVideoLibrary();
-    const auto listed = std::find_if(listing.arrPhotosURLNames.begin(), listing.arrPhotosURLNames.end(),
-                                     [&](const std::filesystem::path& video) {
-                                         return shownPath(video.filename().string()) == name;
-                                     });
-    if (name.empty() || listed == listing.arrPhotosURLNames.end()) {
+    const std::vector<std::filesystem::path> files = libraryFiles();
+    const auto listed = std::find_if(files.begin(), files.end(), [&](const std::filesystem::path& file) {
+        return shownText(file.filename().string()) == name || shownText(file.string()) == name;
+    });
+    if (name.empty() || listed == files.end() || !readLibraryMovie(*listed)) {
         throw UsageError("no video named '" + name + "' in the library (see zanvio library list)");
     }
     if (!deleteVideoFile(*listed)) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "base/shown_text.h"
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "effects/effects_manager.h"
@@ -29,9 +30,14 @@ constexpr const char* kUsage =
     "        renders AUDIO through a voice's chain of audio units\n"
     "  voices\n"
     "        lists the twelve voices with their chains\n"
-    "  make [--camera demo|pattern|v4l2:DEVICE] [--front|--back] [--distortion CLASS] [--filter N]\n"
-    "       [--voice NAME] [--seconds S] [--follow-face]\n"
-    "        films S seconds (default 5) and makes the finished movie; prints its path last\n"
+    "  make [--camera CAMERA] [--microphone MICROPHONE] [--front|--back] [--distortion CLASS]\n"
+    "       [--filter N] [--voice NAME] [--seconds S] [--follow-face]\n"
+    "        films S seconds (default 5) and makes the finished movie; prints its path last.\n"
+    "        CAMERA: pipewire, pipewire:NODE, v4l2:DEVICE, demo or pattern (default: PipeWire's\n"
+    "        camera, else the first Video4Linux camera, else demo); MICROPHONE: default,\n"
+    "        pipewire:NODE or none\n"
+    "  cameras | microphones\n"
+    "        lists the cameras or microphones there are: id and name, one a line\n"
     "  clip --distortion CLASS --filter N [--voice NAME] --in VIDEO --out OUT.mp4 [--follow-face]\n"
     "        renders an upright VIDEO through the effect and its sound through the voice (else kept)\n"
     "  library list | library delete NAME\n"
@@ -56,6 +62,8 @@ constexpr Command kCommands[] = {
     {"make", zanvio::cli::runMake, true},
     {"clip", zanvio::cli::runClip, true},
     {"library", zanvio::cli::runLibrary, false},
+    {"cameras", zanvio::cli::runCameras, false},
+    {"microphones", zanvio::cli::runMicrophones, false},
 };
 
 }  // namespace
@@ -84,14 +92,12 @@ int main(int argc, char** argv) {
                 }
             }
             return command.run(words);
-        } catch (const zanvio::cli::UsageError& error) {
-            std::fprintf(stderr, "zanvio %s: %s\n", name.c_str(), error.what());
-            return 2;
         } catch (const std::exception& error) {
-            std::fprintf(stderr, "zanvio %s: %s\n", name.c_str(), error.what());
+            // The line holds names from the user and from files: escaped, it stays one line.
+            std::fprintf(stderr, "zanvio %s: %s\n", name.c_str(), zanvio::shownText(error.what()).c_str());
             return 2;
         }
     }
-    std::fprintf(stderr, "zanvio: unknown command '%s' (try zanvio --help)\n", name.c_str());
+    std::fprintf(stderr, "zanvio: unknown command '%s' (try zanvio --help)\n", zanvio::shownText(name).c_str());
     return 2;
 }

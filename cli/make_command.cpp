@@ -11,7 +11,10 @@
 #include "base/log.h"
 #include "base/main_queue.h"
 #include "base/os.h"
+#include "base/shown_text.h"
 #include "camera/camera_device.h"
+#include "camera/camera_sound.h"
+#include "camera/capture_devices.h"
 #include "capture/capture_pipeline.h"
 #include "capture/capture_view_state.h"
 #include "capture/recording_controller.h"
@@ -79,7 +82,7 @@ private:
 }  // namespace
 
 int runMake(const std::vector<std::string>& words) {
-    const Arguments arguments(words, {"--camera", "--distortion", "--filter", "--voice", "--seconds"},
+    const Arguments arguments(words, {"--camera", "--microphone", "--distortion", "--filter", "--voice", "--seconds"},
                               {"--front", "--back", kFollowFaceFlag});
     if (arguments.flag("--front") && arguments.flag("--back")) {
         throw UsageError("--front and --back exclude each other");
@@ -91,10 +94,18 @@ int runMake(const std::vector<std::string>& words) {
                         arguments.number("--filter", kLowestFilterNumber, kHighestFilterNumber).value_or(0), arguments.value("--voice").value_or("Normal"));
     requireRecipeAssets(*selection.selectedPhotoEffect->effect, false);
     requireFilterSound(*selection.selectedPhotoEffect->effect);
+    requireWatermarkPicture();
     if (const auto problem = folderProblem()) {
         throw std::runtime_error(*problem);
     }
-    const std::string camera = arguments.value("--camera").value_or("demo");
+    if (const auto microphone = arguments.value("--microphone")) {
+        if (*microphone != "default" && *microphone != "none" && !microphone->starts_with("pipewire:")) {
+            throw UsageError("unknown microphone '" + *microphone + "' (default, none or pipewire:NODE)");
+        }
+        setDefaultMicrophoneName(*microphone);
+    }
+    const auto named = arguments.value("--camera");
+    const std::string camera = named ? *named : chooseDefaultCamera();
     try {
         CameraDevice::open(camera);  // checked now, so a missing device is one clear line
     } catch (const CameraError& error) {
@@ -165,7 +176,7 @@ int runMake(const std::vector<std::string>& words) {
     // A refusal or a failure has said why in its error line; a full disk is named last.
     if (refusal || (outcome && outcome->failure)) {
         if (const auto full = fullDisk.report()) {
-            std::fprintf(stderr, "zanvio make: no movie was made: %s\n", full->c_str());
+            std::fprintf(stderr, "zanvio make: no movie was made: %s\n", shownText(*full).c_str());
         }
         return 1;
     }
@@ -185,7 +196,7 @@ int runMake(const std::vector<std::string>& words) {
         std::printf("Face tracker: %lld frames looked at, %lld with a face\n", static_cast<long long>(faces.detections),
                     static_cast<long long>(faces.facesFound));
     }
-    std::printf("%s\n", movie.c_str());
+    std::printf("%s\n", shownText(movie.string()).c_str());
     return 0;
 }
 

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "base/shown_text.h"
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/sheet_font.h"
@@ -70,13 +71,13 @@ int runSheet(const std::vector<std::string>& words) {
                 placeTile(sheet, resizeAveraging(frame, frame.width / kRenderScale, frame.height / kRenderScale), left, top);
             }
         } else {
-            std::fprintf(stderr, "zanvio sheet: no filter class '%s'\n", className.c_str());
+            std::fprintf(stderr, "zanvio sheet: no filter class '%s'\n", shownText(className).c_str());
         }
         const int labelLeft = left + std::max(0, (kTileWidth - textWidth(className, 1)) / 2);
         drawText(sheet, labelLeft, top + kTileHeight + 4, className, 1, {230, 230, 230});
     }
     writePng(sheet, output);
-    std::printf("%d distortions, rotation %d: %s\n", count, rotation, output.c_str());
+    std::printf("%d distortions, rotation %d: %s\n", count, rotation, shownText(output.string()).c_str());
     return 0;
 }
 

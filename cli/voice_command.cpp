@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "base/shown_text.h"
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "effects/effects_manager.h"
@@ -39,13 +40,12 @@ int runVoice(const std::vector<std::string>& words) {
     auto source = std::make_shared<AudioFileReader>(input);
     VoiceRender render(preset, source);
     AudioFileWriter writer(output, source->fileSettings());
-    const VoiceRenderResult result = render.renderInto(&writer);
-    if (result.failures > 0 || result.framesRendered != source->length()) {
-        throw std::runtime_error("rendering " + input.string() + " through " + preset.name + " failed");
+    if (const auto why = render.renderInto(&writer).whyIncomplete(source->length())) {
+        throw std::runtime_error("cannot render " + input.string() + " through " + preset.name + ": " + *why);
     }
     writer.finish();
-    std::printf("%s: %lld frames at %d Hz through %s\n", output.string().c_str(),
-                static_cast<long long>(writer.length()), writer.settings().sampleRate, preset.name.c_str());
+    std::printf("%s: %lld frames at %d Hz through %s\n", shownText(output.string()).c_str(),
+                static_cast<long long>(writer.length()), writer.settings().sampleRate, shownText(preset.name).c_str());
     return 0;
 }
 
@@ -53,7 +53,8 @@ int runVoices(const std::vector<std::string>& words) {
     const Arguments arguments(words, {}, {});
     for (const auto& voice : EffectsManager::instance().audioEffects()) {
         const VoicePreset* preset = findVoicePreset(voice->name);
-        std::printf("%-14s %s\n", voice->name.c_str(), preset ? describeVoiceChain(*preset).c_str() : "(no chain)");
+        std::printf("%-14s %s\n", shownText(voice->name).c_str(),
+                    preset ? shownText(describeVoiceChain(*preset)).c_str() : "(no chain)");
     }
     return 0;
 }

@@ -13,28 +13,61 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Files being written, and a composed movie that was never given its name.
+// Where earlier versions left the rendered voice of a making, beside the library.
+constexpr const char* kEarlierProcessedVoiceName = "mixLoopProcessed.m4a";
+
+// Files being written, a composed movie that was never given its name, and an old rendered voice.
 bool isOurHiddenDocument(const std::string& name) {
-    return isHiddenTemporaryName(name) || name == kUnclaimedMovieFileName;
+    return isHiddenTemporaryName(name) || name == kUnclaimedMovieFileName || name == kEarlierProcessedVoiceName;
 }
 
-bool isOurHiddenTemporary(const std::string& name) {
-    return isHiddenTemporaryName(name);
+// The entry itself, never what a link points at.
+bool isPlainFile(const fs::path& path) {
+    std::error_code error;
+    return fs::symlink_status(path, error).type() == fs::file_type::regular;
 }
 
-void removeStale(const fs::path& folder, const std::function<bool(const std::string&)>& ours,
-                 fs::file_time_type now) {
+bool isStale(const fs::path& file, fs::file_time_type now) {
+    std::error_code error;
+    const auto modified = fs::last_write_time(file, error);
+    return !error && now - modified > kStaleTemporaryAge;
+}
+
+void removeStaleFile(const fs::path& file) {
+    std::error_code error;
+    if (fs::remove(file, error)) {
+        logLine("Removed the stale temporary file " + file.string());
+    }
+}
+
+// A note names a hidden file written outside tmp/: the file goes once stale, and the note with it;
+// a note whose file is gone is left over from a run that ended before removing it, and one that
+// is not whole, or names what is not a plain file, goes once stale itself.
+void followNote(const fs::path& note, fs::file_time_type now) {
+    const auto file = hiddenTemporaryOfNote(note);
+    std::error_code error;
+    if (file && !fs::exists(fs::symlink_status(*file, error))) {
+        fs::remove(note, error);
+        return;
+    }
+    if (file && isPlainFile(*file)) {
+        if (isStale(*file, now)) {
+            removeStaleFile(*file);
+            fs::remove(note, error);
+        }
+        return;
+    }
+    if (isStale(note, now)) {
+        fs::remove(note, error);
+    }
+}
+
+// Visits the plain files of the folder.
+void sweep(const fs::path& folder, const std::function<void(const fs::path&)>& visit) {
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-        std::error_code ignored;
-        // The entry itself, never what a link points at.
-        if (!entry->is_regular_file(ignored) || entry->is_symlink(ignored) ||
-            !ours(entry->path().filename().string())) {
-            continue;
-        }
-        const auto modified = entry->last_write_time(ignored);
-        if (!ignored && now - modified > kStaleTemporaryAge && fs::remove(entry->path(), ignored)) {
-            logLine("Removed the stale temporary file " + entry->path().string());
+        if (isPlainFile(entry->path())) {
+            visit(entry->path());
         }
     }
 }
@@ -46,8 +79,19 @@ void removeStaleTemporaryFiles(fs::file_time_type now) {
     if (home.empty()) {
         return;
     }
-    removeStale(home / "tmp", isOurHiddenTemporary, now);
-    removeStale(home / "Documents", isOurHiddenDocument, now);
+    sweep(home / "tmp", [now](const fs::path& file) {
+        const std::string name = file.filename().string();
+        if (isHiddenTemporaryNoteName(name)) {
+            followNote(file, now);
+        } else if (isHiddenTemporaryName(name) && isStale(file, now)) {
+            removeStaleFile(file);
+        }
+    });
+    sweep(home / "Documents", [now](const fs::path& file) {
+        if (isOurHiddenDocument(file.filename().string()) && isStale(file, now)) {
+            removeStaleFile(file);
+        }
+    });
 }
 
 }  // namespace zanvio

@@ -6,6 +6,7 @@
 #include "base/atomic_file.h"
 #include "base/log.h"
 #include "base/os.h"
+#include "media/media_asset.h"
 #include "media/movie_decoder.h"
 
 namespace zanvio {
@@ -81,20 +82,36 @@ std::optional<RgbaImage> generateThumbnail(const fs::path& video) {
     }
 }
 
-VideoLibraryListing loadVideoLibrary() {
-    VideoLibraryListing listing;
+std::vector<fs::path> libraryFiles() {
+    std::vector<fs::path> files;
     const auto documents = OperatingSystem::documentsDirectory();
     if (!documents) {
-        return listing;
+        return files;
     }
     std::error_code error;
     const auto names = listNames(*documents, error);
     if (!names) {
         logError("Sorting and fetching error ");
-        return listing;
+        return files;
     }
     for (const std::string& name : sortedLibraryNames(*names)) {
-        const fs::path video = *documents / name;
+        files.push_back(*documents / name);
+    }
+    return files;
+}
+
+std::optional<LibraryMovie> readLibraryMovie(const fs::path& file) {
+    const MediaAsset asset(file, AssetReading::headerOnly);
+    if (!asset.firstTrack(MediaType::video)) {
+        logDebug(file.string() + " is not a movie: " + (asset.isReadable() ? "it holds no video" : asset.loadError()));
+        return std::nullopt;
+    }
+    return LibraryMovie{file, asset.duration().seconds()};
+}
+
+VideoLibraryListing loadVideoLibrary() {
+    VideoLibraryListing listing;
+    for (const fs::path& video : libraryFiles()) {
         auto thumbnail = generateThumbnail(video);
         if (!thumbnail) {
             continue;

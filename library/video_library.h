@@ -21,8 +21,23 @@ struct VideoLibraryListing {
     std::vector<std::string> arrPhotoNamePrankletApp;    // their full paths as text
 };
 
-// Lists the documents directory: every regular file a picture can be taken from, newest first.
+// Lists the documents directory for a screen: every regular file a picture can be taken from,
+// newest first, each with its thumbnail.
 VideoLibraryListing loadVideoLibrary();
+
+// The regular files of the documents directory in display order (sortedLibraryNames), as full
+// paths; empty without the folder. Each is a candidate: whether it is a movie is not asked.
+std::vector<std::filesystem::path> libraryFiles();
+
+// A movie of the library as a list names it: its file and its length.
+struct LibraryMovie {
+    std::filesystem::path file;
+    double seconds = 0.0;
+};
+
+// The file as a movie of the library, read from its header alone, no picture decoded: nothing
+// (and a debug line) when it holds no video.
+std::optional<LibraryMovie> readLibraryMovie(const std::filesystem::path& file);
 
 // The picture of a video at 1/600 s; nothing (and a log line) when there is none.
 std::optional<RgbaImage> generateThumbnail(const std::filesystem::path& video);

@@ -46,7 +46,7 @@ public:
         if (streamIndex_ < 0) {
             throw ffmpeg::MediaError("no sound in " + path_);
         }
-        decoder_ = ffmpeg::openDecoder(*input_->streams[streamIndex_]);
+        decoder_ = ffmpeg::openDecoder(*input_->streams[streamIndex_], path_);
         if (decoder_->sample_rate <= 0 || decoder_->ch_layout.nb_channels <= 0) {
             throw ffmpeg::MediaError("no sample rate or channels in " + path_);
         }

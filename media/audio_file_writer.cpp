@@ -72,18 +72,18 @@ class AudioFileWriter::Encoder {
 public:
     Encoder(const std::filesystem::path& path, const std::filesystem::path& temporary, Container container,
             const AudioFileSettings& settings)
-        : packet_(ffmpeg::allocatePacket()) {
-        const std::string name = path.string();
+        : name_(path.string()), packet_(ffmpeg::allocatePacket()) {
         AVFormatContext* raw = nullptr;
         ffmpeg::check(avformat_alloc_output_context2(&raw, nullptr, container == Container::m4a ? "ipod" : "wav",
                                                      temporary.c_str()),
-                      "cannot write " + name);
+                      "cannot write " + name_);
         output_.reset(raw);
 
         const AVCodec* codec = avcodec_find_encoder(codecId(settings.codec));
         if (!codec) {
-            throw ffmpeg::MediaError("no encoder for " + name);
+            throw ffmpeg::MediaError("no encoder for " + name_);
         }
+        ffmpeg::requireSampleRate(*codec, settings.sampleRate, name_);
         encoder_.reset(avcodec_alloc_context3(codec));
         if (!encoder_) {
             throw ffmpeg::MediaError("out of memory for an encoder");
@@ -110,23 +110,23 @@ public:
         }
         const int opened = avcodec_open2(&context, codec, &options);
         av_dict_free(&options);
-        ffmpeg::check(opened, "cannot open the encoder for " + name);
+        ffmpeg::check(opened, "cannot open the encoder for " + name_);
         frameSize_ = context.frame_size > 0 ? context.frame_size : kPcmFrameSize;
         shortLastFrame_ = context.frame_size <= 0 || (codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME);
 
         stream_ = avformat_new_stream(output_.get(), nullptr);
         if (!stream_) {
-            throw ffmpeg::MediaError("cannot add sound to " + name);
+            throw ffmpeg::MediaError("cannot add sound to " + name_);
         }
         stream_->time_base = context.time_base;
-        ffmpeg::check(avcodec_parameters_from_context(stream_->codecpar, &context), "cannot describe " + name);
+        ffmpeg::check(avcodec_parameters_from_context(stream_->codecpar, &context), "cannot describe " + name_);
 
         SwrContext* converter = nullptr;
         ffmpeg::check(swr_alloc_set_opts2(&converter, &context.ch_layout, context.sample_fmt, settings.sampleRate,
                                           &context.ch_layout, AV_SAMPLE_FMT_FLTP, settings.sampleRate, 0, nullptr),
-                      "cannot convert sound for " + name);
+                      "cannot convert sound for " + name_);
         converter_.reset(converter);
-        ffmpeg::check(swr_init(converter), "cannot convert sound for " + name);
+        ffmpeg::check(swr_init(converter), "cannot convert sound for " + name_);
 
         pending_.reset(av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, context.ch_layout.nb_channels, frameSize_));
         staging_ = ffmpeg::allocateFrame();
@@ -144,8 +144,8 @@ public:
             throw ffmpeg::MediaError("out of memory for sound");
         }
 
-        ffmpeg::openOutputFile(*output_, temporary, name);
-        ffmpeg::check(avformat_write_header(output_.get(), nullptr), "cannot write " + name);
+        ffmpeg::openOutputFile(*output_, temporary, name_);
+        ffmpeg::check(avformat_write_header(output_.get(), nullptr), "cannot write " + name_);
     }
 
     void write(const float* const* channels, uint32_t frames) {
@@ -162,8 +162,8 @@ public:
             encodeFrame(rest);
         }
         drain(nullptr);
-        ffmpeg::check(av_write_trailer(output_.get()), "cannot complete the file");
-        ffmpeg::check(avio_closep(&output_->pb), "cannot complete the file");
+        ffmpeg::check(av_write_trailer(output_.get()), "cannot complete " + name_);
+        ffmpeg::check(avio_closep(&output_->pb), "cannot complete " + name_);
     }
 
 private:
@@ -192,10 +192,11 @@ private:
             ffmpeg::check(status, "cannot encode sound");
             av_packet_rescale_ts(packet_.get(), encoder_->time_base, stream_->time_base);
             packet_->stream_index = stream_->index;
-            ffmpeg::check(av_interleaved_write_frame(output_.get(), packet_.get()), "cannot write sound");
+            ffmpeg::check(av_interleaved_write_frame(output_.get(), packet_.get()), "cannot write sound to " + name_);
         }
     }
 
+    std::string name_;
     ffmpeg::OutputFormat output_;
     ffmpeg::CodecContext encoder_;
     ffmpeg::ResampleContext converter_;
@@ -224,26 +225,14 @@ AudioFileWriter::AudioFileWriter(std::filesystem::path path, const AudioFileSett
         settings_.bitRate = 0;  // a rate meant for another codec
     }
     std::error_code reserveError;
-    temporary_ = reserveHiddenTemporary(path_, reserveError);
+    temporary_ = HiddenTemporary::reserve(path_, reserveError);
     if (reserveError) {
         throw ffmpeg::MediaError("cannot write " + path_.string() + ": " + reserveError.message());
     }
-    try {
-        encoder_ = std::make_unique<Encoder>(path_, temporary_, container, settings_);
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary_, ignored);
-        throw;
-    }
+    encoder_ = std::make_unique<Encoder>(path_, temporary_.path(), container, settings_);
 }
 
-AudioFileWriter::~AudioFileWriter() {
-    if (!finished_) {
-        encoder_.reset();
-        std::error_code ignored;
-        std::filesystem::remove(temporary_, ignored);
-    }
-}
+AudioFileWriter::~AudioFileWriter() = default;
 
 bool AudioFileWriter::canWrite(const std::filesystem::path& path) {
     return containerOf(path) != Container::unknown;
@@ -264,8 +253,7 @@ void AudioFileWriter::finish() {
     encoder_->finish();
     encoder_.reset();
     std::error_code error;
-    std::filesystem::rename(temporary_, path_, error);
-    if (error) {
+    if (!temporary_.moveOntoTarget(error)) {
         throw ffmpeg::MediaError("cannot write " + path_.string() + ": " + error.message());
     }
     finished_ = true;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "audio/audio_format.h"
+#include "base/hidden_temporary.h"
 
 namespace zanvio {
 
@@ -38,7 +39,7 @@ private:
     class Encoder;
 
     std::filesystem::path path_;
-    std::filesystem::path temporary_;
+    HiddenTemporary temporary_;  // declared before the encoder, which closes the file before it goes
     AudioFileSettings settings_;
     std::unique_ptr<Encoder> encoder_;
     int64_t length_ = 0;

@@ -1,5 +1,10 @@
 #include "media/ffmpeg.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
 #include "media/plain_file.h"
 
 extern "C" {
@@ -10,7 +15,9 @@ extern "C" {
 namespace zanvio {
 
 void quietMediaLibraryMessages() {
-    av_log_set_level(AV_LOG_FATAL);
+    // Every failure reaches us as a status and is told in our own line; the library's own lines
+    // (fatal ones included, such as a picture with no data) would be a second line for it.
+    av_log_set_level(AV_LOG_QUIET);
 }
 
 namespace ffmpeg {
@@ -91,10 +98,14 @@ void openOutputFile(AVFormatContext& container, const std::filesystem::path& fil
           "cannot write " + std::string(what));
 }
 
-CodecContext openDecoder(const AVStream& stream) {
-    const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
+CodecContext openDecoder(const AVStream& stream, const std::string& file) {
+    const AVCodecID id = stream.codecpar->codec_id;
+    const AVCodec* codec = avcodec_find_decoder(id);
     if (!codec) {
-        throw MediaError("no decoder for " + std::string(avcodec_get_name(stream.codecpar->codec_id)));
+        const std::string kind = stream.codecpar->codec_type == AVMEDIA_TYPE_AUDIO ? "sound" : "picture";
+        throw MediaError(id == AV_CODEC_ID_NONE ? "unknown " + kind + " format in " + file
+                                                : "no decoder for the " + std::string(avcodec_get_name(id)) + " " +
+                                                      kind + " in " + file);
     }
     CodecContext context(avcodec_alloc_context3(codec));
     if (!context) {
@@ -104,6 +115,29 @@ CodecContext openDecoder(const AVStream& stream) {
     context->pkt_timebase = stream.time_base;
     check(avcodec_open2(context.get(), codec, nullptr), "cannot open decoder");
     return context;
+}
+
+void requireSampleRate(const AVCodec& codec, int sampleRate, const std::string& file) {
+    const int* rate = codec.supported_samplerates;
+    if (!rate) {
+        return;  // any rate
+    }
+    std::vector<int> taken;
+    for (; *rate != 0; ++rate) {
+        if (*rate == sampleRate) {
+            return;
+        }
+        taken.push_back(*rate);
+    }
+    std::sort(taken.begin(), taken.end());
+    std::string list;
+    for (size_t i = 0; i < taken.size(); ++i) {
+        list += (i == 0 ? "" : i + 1 == taken.size() ? " or " : ", ") + std::to_string(taken[i]);
+    }
+    std::string format = avcodec_get_name(codec.id);
+    std::transform(format.begin(), format.end(), format.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    throw MediaError(format + " takes no sound at " + std::to_string(sampleRate) + " Hz, only at " + list +
+                     " Hz: cannot write " + file);
 }
 
 }  // namespace ffmpeg

@@ -66,7 +66,11 @@ InputFormat openInput(const std::string& path);
 // Opens a container's file for writing, through the file protocol only; what names the file in errors.
 void openOutputFile(AVFormatContext& container, const std::filesystem::path& file, std::string_view what);
 
-// A decoder for one stream of an open input.
-CodecContext openDecoder(const AVStream& stream);
+// A decoder for one stream of an open input; file names the input in errors.
+CodecContext openDecoder(const AVStream& stream, const std::string& file);
+
+// Refuses (MediaError) a sample rate the encoder cannot take, naming the rates it takes and the
+// file that would have held the sound.
+void requireSampleRate(const AVCodec& codec, int sampleRate, const std::string& file);
 
 }  // namespace zanvio::ffmpeg

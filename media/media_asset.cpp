@@ -45,9 +45,10 @@ AssetTrack describe(const std::filesystem::path& file, const AVFormatContext& in
 
 }  // namespace
 
-MediaAsset::MediaAsset(std::filesystem::path url) : url_(std::move(url)) {
+MediaAsset::MediaAsset(std::filesystem::path url, AssetReading reading) : url_(std::move(url)) {
     try {
-        const ffmpeg::InputFormat input = ffmpeg::openInput(url_.string());
+        const ffmpeg::InputFormat input = reading == AssetReading::headerOnly ? ffmpeg::openInputFile(url_.string())
+                                                                             : ffmpeg::openInput(url_.string());
         for (unsigned i = 0; i < input->nb_streams; ++i) {
             const AVMediaType type = input->streams[i]->codecpar->codec_type;
             // Cover pictures ride in video streams but are no track of the movie.

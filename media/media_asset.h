@@ -31,11 +31,16 @@ struct AssetTrack {
     int channelCount = 0;           // audio only
 };
 
+// How much of a file opening reads: its streams, decoding a little of each where the container
+// leaves their details open, or only what the container's header says, which names the tracks
+// and lengths of a movie without decoding anything (formats whose header says less give less).
+enum class AssetReading { streams, headerOnly };
+
 // Opening never throws: a file that cannot be read is an asset without tracks, with the reason
 // in loadError(), as a missing sound or picture is an ordinary answer for the callers.
 class MediaAsset {
 public:
-    explicit MediaAsset(std::filesystem::path url);
+    explicit MediaAsset(std::filesystem::path url, AssetReading reading = AssetReading::streams);
 
     static std::shared_ptr<const MediaAsset> open(std::filesystem::path url) {
         return std::make_shared<const MediaAsset>(std::move(url));

@@ -83,7 +83,7 @@ private:
     void discardTemporary();
 
     std::filesystem::path path_;
-    std::filesystem::path temporary_;
+    HiddenTemporary temporary_;
     ffmpeg::OutputFormat container_;
     Track video_;
     std::vector<AudioTrack> audio_;
@@ -102,12 +102,12 @@ MediaEncoder::Impl::Impl(std::filesystem::path path, std::optional<VideoTrackSet
     }
     requirePlainFile(path_, FileUse::write);
     std::error_code reserveError;
-    temporary_ = reserveHiddenTemporary(path_, reserveError);
+    temporary_ = HiddenTemporary::reserve(path_, reserveError);
     if (reserveError) {
         throw MediaError("cannot write " + path_.string() + ": " + reserveError.message());
     }
     try {
-        container_ = createContainer(path_, temporary_);
+        container_ = createContainer(path_, temporary_.path());
         packet_ = ffmpeg::allocatePacket();
         if (video) {
             openVideo(*video);
@@ -115,7 +115,7 @@ MediaEncoder::Impl::Impl(std::filesystem::path path, std::optional<VideoTrackSet
         for (const AudioTrackSettings& audio : audioTracks) {
             openAudio(audio);
         }
-        ffmpeg::openOutputFile(*container_, temporary_, path_.string());
+        ffmpeg::openOutputFile(*container_, temporary_.path(), path_.string());
         AVDictionary* options = nullptr;
         av_dict_set(&options, "movflags", "+faststart", 0);  // players start without reading the tail
         const int result = avformat_write_header(container_.get(), &options);
@@ -135,8 +135,7 @@ MediaEncoder::Impl::~Impl() {
 
 void MediaEncoder::Impl::discardTemporary() {
     container_.reset();  // closes the file before it goes
-    std::error_code ignored;
-    std::filesystem::remove(temporary_, ignored);
+    temporary_.discard();
 }
 
 void MediaEncoder::Impl::openVideo(const VideoTrackSettings& settings) {
@@ -191,6 +190,7 @@ void MediaEncoder::Impl::openAudio(const AudioTrackSettings& settings) {
     if (!codec) {
         throw MediaError("no AAC encoder");
     }
+    ffmpeg::requireSampleRate(*codec, settings.sampleRate, path_.string());
     AudioTrack& audio = audio_.emplace_back();
     audio.track.codec = createEncoder(codec, *container_);
     AVCodecContext& context = *audio.track.codec;
@@ -328,8 +328,7 @@ void MediaEncoder::Impl::finish() {
     ffmpeg::check(avio_closep(&container_->pb), "cannot write " + path_.string());
     container_.reset();
     std::error_code error;
-    std::filesystem::rename(temporary_, path_, error);
-    if (error) {
+    if (!temporary_.moveOntoTarget(error)) {
         discardTemporary();
         throw MediaError("cannot write " + path_.string() + ": " + error.message());
     }

@@ -14,7 +14,7 @@ std::vector<float> readMonoSamples(const std::filesystem::path& path, int sample
     ffmpeg::InputFormat input = ffmpeg::openInput(path.string());
     const int stream = ffmpeg::check(av_find_best_stream(input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0),
                                      "no sound in " + path.string());
-    ffmpeg::CodecContext decoder = ffmpeg::openDecoder(*input->streams[stream]);
+    ffmpeg::CodecContext decoder = ffmpeg::openDecoder(*input->streams[stream], path.string());
     SwrContext* raw = nullptr;
     AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
     ffmpeg::check(swr_alloc_set_opts2(&raw, &mono, AV_SAMPLE_FMT_FLT, sampleRate, &decoder->ch_layout,

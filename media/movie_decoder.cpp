@@ -65,7 +65,7 @@ MovieDecoder::Impl::Impl(const std::filesystem::path& path)
         throw MediaError(path_.string() + " holds no video");
     }
     const AVStream& stream = *input_->streams[stream_];
-    decoder_ = ffmpeg::openDecoder(stream);
+    decoder_ = ffmpeg::openDecoder(stream, path_.string());
     timeBase_ = stream.time_base;
     startPts_ = stream.start_time == AV_NOPTS_VALUE ? 0 : stream.start_time;
     size_ = {decoder_->width, decoder_->height};

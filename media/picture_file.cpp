@@ -131,7 +131,7 @@ RgbaImage loadPicture(const std::filesystem::path& path) {
     if (streamIndex < 0) {
         throw ffmpeg::MediaError(name + " is not a picture");
     }
-    ffmpeg::CodecContext decoder = ffmpeg::openDecoder(*input->streams[streamIndex]);
+    ffmpeg::CodecContext decoder = ffmpeg::openDecoder(*input->streams[streamIndex], name);
     decoder->max_pixels = kMaximumPicturePixels;
     ffmpeg::Packet packet = ffmpeg::allocatePacket();
     ffmpeg::Frame frame = ffmpeg::allocateFrame();
@@ -153,8 +153,12 @@ void writePng(const RgbaImage& image, const std::filesystem::path& path) {
     writeFileAtomically(path, encodePicture(image, AV_CODEC_ID_PNG, AV_PIX_FMT_RGBA, 0));
 }
 
+std::vector<uint8_t> encodeJpeg(const RgbaImage& image, int quality) {
+    return encodePicture(image, AV_CODEC_ID_MJPEG, AV_PIX_FMT_YUVJ420P, quality);
+}
+
 void writeJpeg(const RgbaImage& image, const std::filesystem::path& path, int quality) {
-    writeFileAtomically(path, encodePicture(image, AV_CODEC_ID_MJPEG, AV_PIX_FMT_YUVJ420P, quality));
+    writeFileAtomically(path, encodeJpeg(image, quality));
 }
 
 }  // namespace zanvio

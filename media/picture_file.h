@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "base/rgba_image.h"
 
@@ -19,7 +21,10 @@ RgbaImage loadPicture(const std::filesystem::path& path);
 // write leaves nothing behind. Throws MediaError.
 void writePng(const RgbaImage& image, const std::filesystem::path& path);
 
-// Writes a JPEG (quality 1 best .. 31 worst) the same way.
+// A JPEG picture (quality 1 best .. 31 worst) in memory, full-range 4:2:0 as cameras send them.
+std::vector<uint8_t> encodeJpeg(const RgbaImage& image, int quality = 3);
+
+// Writes a JPEG the same way as a PNG.
 void writeJpeg(const RgbaImage& image, const std::filesystem::path& path, int quality = 3);
 
 }  // namespace zanvio

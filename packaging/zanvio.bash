@@ -16,7 +16,7 @@ _zanvio() {
     local cur=${COMP_WORDS[cword]} prev=${COMP_WORDS[cword - 1]} command=${COMP_WORDS[1]}
     COMPREPLY=()
 
-    local commands="make clip still sheet effects voice voices library"
+    local commands="make clip still sheet effects voice voices library cameras microphones"
     if ((cword == 1)); then
         COMPREPLY=($(compgen -W "$commands --help" -- "$cur"))
         return
@@ -33,8 +33,10 @@ _zanvio() {
             COMPREPLY=($(compgen -W "$(_zanvio_catalogue Voices 2)" -- "$cur"))
             return ;;
         --camera)
-            local devices=$(compgen -G '/dev/video*')
-            COMPREPLY=($(compgen -W "demo pattern ${devices//\/dev/v4l2:\/dev}" -- "$cur"))
+            COMPREPLY=($(compgen -W "$(zanvio cameras 2>/dev/null | cut -f1) pipewire pattern" -- "$cur"))
+            return ;;
+        --microphone)
+            COMPREPLY=($(compgen -W "$(zanvio microphones 2>/dev/null | cut -f1)" -- "$cur"))
             return ;;
         --rotation)
             COMPREPLY=($(compgen -W "0 1 2 3 4 5 6 7" -- "$cur"))
@@ -45,7 +47,7 @@ _zanvio() {
 
     local options
     case $command in
-        make) options="--camera --front --back --distortion --filter --voice --seconds --follow-face" ;;
+        make) options="--camera --microphone --front --back --distortion --filter --voice --seconds --follow-face" ;;
         clip) options="--distortion --filter --voice --in --out --follow-face" ;;
         still) options="--distortion --in --out --rotation --filter --thumb --time --follow-face" ;;
         sheet) options="--in --out --back --rotation" ;;

@@ -268,9 +268,7 @@ std::optional<fs::path> CrashReporter::reportsDirectory() {
         return std::nullopt;
     }
     const fs::path reports = *logs / "crash-reports";
-    std::error_code error;
-    fs::create_directories(reports, error);
-    if (!fs::is_directory(reports, error)) {
+    if (!OperatingSystem::createPrivateFolders(reports)) {
         return std::nullopt;
     }
     return reports;

@@ -18,6 +18,10 @@ inline constexpr const char* kIsSoundEnable = "isSoundEnable";
 inline constexpr const char* kIsFaceTrackingEnable = "isFaceTrackingEnable";
 // The version of the app the rating request was last shown for.
 inline constexpr const char* kRatingPromptVersion = "ratingPromptVersion";
+// The camera and microphone picked in the settings, by the names they are opened with
+// ("pipewire:NODE", "v4l2:/dev/video0", "demo"; "default", "none"); absent: chosen at start.
+inline constexpr const char* kCameraName = "cameraName";
+inline constexpr const char* kMicrophoneName = "microphoneName";
 // The language picked in the settings ("en", "de"); absent: the system's.
 inline constexpr const char* kAppLanguage = "appLanguage";
 

@@ -1,6 +1,11 @@
 #include "support/general_vc.h"
 
+#include <algorithm>
+
 #include "base/log.h"
+#include "camera/camera_device.h"
+#include "camera/camera_sound.h"
+#include "camera/capture_devices.h"
 #include "base/main_queue.h"
 #include "services/crash_reporter.h"
 #include "services/tracking_permission.h"
@@ -34,6 +39,28 @@ void toggleSetting(const char* key, ui::Switch& control) {
     control.isOn.set(enabled);
 }
 
+// The name a device goes by in the language shown (its own name for real devices), or its id
+// when it is not there now.
+std::string deviceName(const std::vector<CaptureDeviceEntry>& devices, const std::string& id) {
+    static const std::pair<const char*, const char*> kOurNames[] = {{"pipewire", "KDefaultCamera"},
+                                                                     {"demo", "KDemoCamera"},
+                                                                     {"default", "KDefaultMicrophone"},
+                                                                     {"none", "KNoMicrophoneChoice"}};
+    for (const auto& [ours, key] : kOurNames) {
+        if (id == ours) {
+            return localized(key);
+        }
+    }
+    const auto found = std::find_if(devices.begin(), devices.end(), [&](const auto& device) { return device.id == id; });
+    return found == devices.end() ? id : found->name;
+}
+
+// The device after the current one, round the list.
+const CaptureDeviceEntry& nextDevice(const std::vector<CaptureDeviceEntry>& devices, const std::string& current) {
+    const auto found = std::find_if(devices.begin(), devices.end(), [&](const auto& device) { return device.id == current; });
+    return found == devices.end() || found + 1 == devices.end() ? devices.front() : *(found + 1);
+}
+
 }  // namespace
 
 GeneralVC::GeneralVC() : ParentViewController("GeneralVC") {
@@ -41,7 +68,8 @@ GeneralVC::GeneralVC() : ParentViewController("GeneralVC") {
         {"btnReportBug", &btnReportBug},           {"btnContactUs", &btnContactUs},
         {"btnPrivacyPolicy", &btnPrivacyPolicy},   {"btnTermsOfUse", &btnTermsOfUse},
         {"btnSystemSettings", &btnSystemSettings}, {"btnPrivacyOptions", &btnPrivacyOptions},
-        {"btnNotifications", &btnNotifications}};
+        {"btnNotifications", &btnNotifications},   {"btnCamera", &btnCamera},
+        {"btnMicrophone", &btnMicrophone}};
     int tag = 3;
     for (const auto& [name, button] : options) {
         button->tag.set(tag++);
@@ -80,6 +108,9 @@ void GeneralVC::viewDidLoad() {
     lblMadeWithLove.richText.set(styled.markup());
     mySwitch.isOn.set(UserDefaults::standard().boolForKey(kIsSoundEnable));
     faceTrackingSwitch.isOn.set(UserDefaults::standard().boolForKey(kIsFaceTrackingEnable));
+    lblCamera.text.set(localized("KCamera"));
+    lblMicrophone.text.set(localized("KMicrophone"));
+    showDevices();
     stackView.borderWidth.set(1.0);
     stackView.borderColor.set(Color::named("AppBorder"));
 }
@@ -95,8 +126,31 @@ void GeneralVC::btnGeneralOptionsClickedWithSender(int tag) {
             break;
         case 8: presentPrivacyOptions(); break;
         case 9: logDebug("Notifications"); break;
+        case 10: chooseNextCamera(); break;
+        case 11: chooseNextMicrophone(); break;
         default: break;
     }
+}
+
+void GeneralVC::showDevices() {
+    lblCameraName.text.set(deviceName(availableCameras(), CameraDevice::defaultDeviceName()));
+    lblMicrophoneName.text.set(deviceName(availableMicrophones(), defaultMicrophoneName()));
+}
+
+void GeneralVC::chooseNextCamera() {
+    const auto cameras = availableCameras();
+    const auto& next = nextDevice(cameras, CameraDevice::defaultDeviceName());
+    CameraDevice::setDefaultDeviceName(next.id);
+    UserDefaults::standard().set(kCameraName, next.id);
+    lblCameraName.text.set(deviceName(cameras, next.id));
+}
+
+void GeneralVC::chooseNextMicrophone() {
+    const auto microphones = availableMicrophones();
+    const auto& next = nextDevice(microphones, defaultMicrophoneName());
+    setDefaultMicrophoneName(next.id);
+    UserDefaults::standard().set(kMicrophoneName, next.id);
+    lblMicrophoneName.text.set(deviceName(microphones, next.id));
 }
 
 void GeneralVC::showLegalPage(CMSType type) {

@@ -6,7 +6,8 @@
 
 namespace zanvio {
 
-// General settings: mails, legal pages, the camera and microphone answers, the tracking choice,
+// General settings: mails, legal pages, the camera and microphone answers, the camera and
+// microphone used, the tracking choice,
 // the sound switch, the switch that makes distortions follow the face, and the version.
 class GeneralVC : public ParentViewController {
 public:
@@ -35,6 +36,10 @@ public:
     ZANVIO_OUTLET(ui::View, viewPrivacy);
     ZANVIO_OUTLET(ui::Label, lblPrivacyOptions);
     ZANVIO_OUTLET(ui::Label, lblPermissions);
+    ZANVIO_OUTLET(ui::Label, lblCamera);
+    ZANVIO_OUTLET(ui::Label, lblCameraName);
+    ZANVIO_OUTLET(ui::Label, lblMicrophone);
+    ZANVIO_OUTLET(ui::Label, lblMicrophoneName);
     ui::Button btnReportBug;
     ui::Button btnContactUs;
     ui::Button btnPrivacyPolicy;
@@ -42,6 +47,9 @@ public:
     ui::Button btnSystemSettings;
     ui::Button btnPrivacyOptions;
     ui::Button btnNotifications;
+    // Each tap goes on to the next camera or microphone there is, and keeps it.
+    ui::Button btnCamera;
+    ui::Button btnMicrophone;
 
     void btnGeneralOptionsClickedWithSender(int tag);
     void btnSwitchValueChangeWithSender();
@@ -56,6 +64,9 @@ protected:
 private:
     void showLegalPage(CMSType type);
     void presentPrivacyOptions();
+    void showDevices();
+    void chooseNextCamera();
+    void chooseNextMicrophone();
 };
 
 }  // namespace zanvio

@@ -69,17 +69,17 @@ void VoiceChanger::renderVoice(const std::string& voiceName, const std::filesyst
         return;
     }
 
-    const auto documents = OperatingSystem::documentsDirectory();
-    if (!documents) {
-        logError("Could not find the documents directory; the voice is not rendered");
+    const auto folder = OperatingSystem::temporaryDirectory();
+    if (!folder) {
+        logError("Could not find the temporary directory; the voice is not rendered");
         reportLater(std::nullopt, std::move(completion));
         return;
     }
-    const std::filesystem::path location = *documents / kOutputFileName;
+    const std::filesystem::path location = *folder / kOutputFileName;
     const std::unique_ptr<AudioFileWriter> output = createOutput(location, sourceFile->fileSettings());
 
-    render->renderInto(output.get());
-    if (!output) {
+    // A block lost (the disk full) leaves a voice out of step with the picture: none is better.
+    if (!output || render->renderInto(output.get()).failures > 0) {
         reportLater(std::nullopt, std::move(completion));
         return;
     }

@@ -15,12 +15,30 @@ void logFailure(const char* text, const std::exception& error) {
     logError(std::string(text) + error.what());
 }
 
+void countFailure(VoiceRenderResult& result, const std::string& reason) {
+    if (result.failures++ == 0) {
+        result.firstFailure = reason;
+    }
+}
+
 }  // namespace
+
+std::optional<std::string> VoiceRenderResult::whyIncomplete(int64_t length) const {
+    if (failures > 0) {
+        return firstFailure;
+    }
+    if (framesRendered != length) {
+        return formatString("%lld of %lld frames were rendered", static_cast<long long>(framesRendered),
+                            static_cast<long long>(length));
+    }
+    return std::nullopt;
+}
 
 VoiceRenderResult renderOfflineLoop(AudioEngine& engine, int64_t length, AudioFileWriter* output) {
     AudioBuffer buffer(engine.manualRenderingFormat(), engine.manualRenderingMaximumFrameCount());
     VoiceRenderResult result;
     int stalledCalls = 0;
+    bool writeFailed = false;
     while (engine.manualRenderingSampleTime() < length) {
         const int64_t before = engine.manualRenderingSampleTime();
         const auto frames = static_cast<uint32_t>(std::min<int64_t>(buffer.frameCapacity(), length - before));
@@ -31,8 +49,10 @@ VoiceRenderResult renderOfflineLoop(AudioEngine& engine, int64_t length, AudioFi
                     try {
                         output->write(buffer.channels(), buffer.frameLength());
                     } catch (const std::exception& error) {
+                        // A file that cannot take one block (a full disk) takes none of the rest.
                         logFailure("render failed, ", error);
-                        ++result.failures;
+                        countFailure(result, error.what());
+                        writeFailed = true;
                     }
                 }
                 break;
@@ -41,20 +61,25 @@ VoiceRenderResult renderOfflineLoop(AudioEngine& engine, int64_t length, AudioFi
                 break;
             case AudioRenderStatus::error:
                 logError("render failed");
-                ++result.failures;
+                countFailure(result, "the engine could not render");
                 break;
             default:
                 logError("render failed UNKNONW");
-                ++result.failures;
+                countFailure(result, "the engine could not render");
                 break;
             }
         } catch (const std::exception& error) {
             logFailure("render failed, ", error);
-            ++result.failures;
+            countFailure(result, error.what());
+        }
+        if (writeFailed) {
+            break;
         }
         stalledCalls = engine.manualRenderingSampleTime() == before ? stalledCalls + 1 : 0;
         if (stalledCalls == kVoiceRenderStallLimit) {
-            logError(formatString("render stopped: %d calls in a row rendered nothing", kVoiceRenderStallLimit));
+            const std::string reason = formatString("%d calls in a row rendered nothing", kVoiceRenderStallLimit);
+            logError("render stopped: " + reason);
+            countFailure(result, reason);
             break;
         }
     }

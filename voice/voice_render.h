@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "audio/audio_engine.h"
 #include "media/audio_file_reader.h"
@@ -21,13 +23,17 @@ constexpr int kVoiceRenderStallLimit = 3;
 
 struct VoiceRenderResult {
     int64_t framesRendered = 0;
-    int failures = 0;  // calls or writes that failed
+    int failures = 0;          // calls or writes that failed
+    std::string firstFailure;  // why the first one failed, in plain words
+
+    // Why the render did not give all of a sound of length frames; nothing when it did.
+    std::optional<std::string> whyIncomplete(int64_t length) const;
 };
 
 // Renders the engine until its sample time reaches length, each call asking for at most the
 // engine's maximum frame count and the last one for exactly what remains, and writes every
 // rendered block to output when there is one. Failures are logged with the system's fixed
-// texts and the loop goes on, unless the sample time stops moving.
+// texts and the loop goes on, unless the sample time stops moving or the output refuses a block.
 VoiceRenderResult renderOfflineLoop(AudioEngine& engine, int64_t length, AudioFileWriter* output);
 
 // One source played through one voice in an offline engine. Set-up failures are logged and

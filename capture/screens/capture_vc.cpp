@@ -147,6 +147,14 @@ void CaptureVC::bindMakingState() {
         }
     });
     bind(state_.progressHidden, [this](bool hidden) { visualProgressViewContainer.hidden.set(hidden); });
+    bind(state_.notice, [this](CaptureNotice notice) {
+        viewNotice.hidden.set(notice == CaptureNotice::none);
+        switch (notice) {
+            case CaptureNotice::none: lblNotice.text.set(""); break;
+            case CaptureNotice::cameraDisconnected: lblNotice.text.set(localized("KCameraDisconnected")); break;
+            case CaptureNotice::noMicrophone: lblNotice.text.set(localized("KNoMicrophone")); break;
+        }
+    });
     bind(state_.viewInteractionEnabled, [this](bool enabled) { view.userInteractionEnabled.set(enabled); });
     const auto followShownSize = [this](int) {
         pipeline_->setPreviewShownSize({gpuPreviewView.shownPixelWidth, gpuPreviewView.shownPixelHeight});

@@ -43,6 +43,8 @@ public:
     ZANVIO_OUTLET(ui::Button, btnCameraRecord);
     ZANVIO_OUTLET(ui::View, viewTimer);
     ZANVIO_OUTLET(ui::Label, lblTimer);
+    ZANVIO_OUTLET(ui::View, viewNotice);
+    ZANVIO_OUTLET(ui::Label, lblNotice);
     ZANVIO_OUTLET(ui::View, sideControlerContainerView);
     ZANVIO_OUTLET(ui::Button, btnFaceFilter);
     ZANVIO_OUTLET(ui::Button, btnCameraEffect);

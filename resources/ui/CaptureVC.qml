@@ -136,4 +136,21 @@ Rectangle {
             anchors { horizontalCenter: parent.horizontalCenter; top: parent.verticalCenter; topMargin: 52 }
         }
     }
+
+    // A short notice over everything (the camera went away, there is no microphone).
+    ZView {
+        vc: screen.vc; outlet: "viewNotice"
+        color: "#CC1C1C1E"
+        radius: 12
+        width: Math.min(parent.width - 40, noticeLabel.implicitWidth + 28); height: noticeLabel.height + 20
+        anchors { horizontalCenter: parent.horizontalCenter; top: topBar.bottom; topMargin: 56 }
+        ZLabel {
+            id: noticeLabel
+            vc: screen.vc; outlet: "lblNotice"
+            fontName: "GeneralSans-Semibold"; pointSize: 15; color: "white"
+            horizontalAlignment: Text.AlignHCenter
+            width: Math.min(implicitWidth, screen.width - 68)
+            anchors.centerIn: parent
+        }
+    }
 }

@@ -45,6 +45,8 @@ Rectangle {
                     vc: screen.vc; icon: "🙂"; label: "lblFollowFace"; subtitle: "lblFollowFaceSubtitle"; chevron: false
                     ZSwitch { vc: screen.vc; outlet: "faceTrackingSwitch"; action: "btnFaceTrackingValueChangeWithSender"; anchors.verticalCenter: parent.verticalCenter }
                 }
+                SettingsRow { vc: screen.vc; icon: "📷"; label: "lblCamera"; subtitle: "lblCameraName"; button: "btnCamera"; action: "btnGeneralOptionsClickedWithSender" }
+                SettingsRow { vc: screen.vc; icon: "🎙️"; label: "lblMicrophone"; subtitle: "lblMicrophoneName"; button: "btnMicrophone"; action: "btnGeneralOptionsClickedWithSender" }
                 SettingsRow { vc: screen.vc; icon: "🔔"; label: "lblNotifications"; button: "btnNotifications"; action: "btnGeneralOptionsClickedWithSender" }
                 SettingsRow { vc: screen.vc; icon: "🐞"; label: "lblReportBug"; button: "btnReportBug"; action: "btnGeneralOptionsClickedWithSender" }
                 SettingsRow { vc: screen.vc; icon: "✉️"; label: "lblContactUs"; button: "btnContactUs"; action: "btnGeneralOptionsClickedWithSender" }

@@ -5,6 +5,8 @@
 
 #include "app/routes/screen_routes.h"
 #include "base/log.h"
+#include "camera/camera_sound.h"
+#include "camera/capture_devices.h"
 #include "library/screens/home_vc.h"
 #include "library/screens/library_screens.h"
 #include "services/crash_reporter.h"
@@ -344,6 +346,22 @@ INSTANTIATE_TEST_SUITE_P(
                       SwitchCase{"FollowFace", kIsFaceTrackingEnable, &GeneralVC::faceTrackingSwitch,
                                  &GeneralVC::btnFaceTrackingValueChangeWithSender}),
     [](const auto& named) { return std::string(named.param.name); });
+
+TEST_F(SupportScreens, MicrophoneRowGoesRoundTheMicrophonesThereAreAndKeepsTheChoice) {
+    const auto microphones = availableMicrophones();
+    ASSERT_GE(microphones.size(), 2u);  // the default one and none, at least
+    auto general = openGeneral();
+    EXPECT_EQ(general->lblMicrophoneName.text.get(), localized("KDefaultMicrophone"));
+    for (size_t step = 1; step <= microphones.size(); ++step) {
+        general->btnGeneralOptionsClickedWithSender(general->btnMicrophone.tag.get());
+        const auto& expected = microphones[step % microphones.size()];
+        EXPECT_EQ(defaultMicrophoneName(), expected.id);
+        EXPECT_EQ(UserDefaults::standard().stringForKey(kMicrophoneName), expected.id);
+    }
+    general->btnGeneralOptionsClickedWithSender(general->btnMicrophone.tag.get());
+    EXPECT_EQ(openGeneral()->lblMicrophoneName.text.get(), localized("KNoMicrophoneChoice"));
+    setDefaultMicrophoneName("default");
+}
 
 TEST_F(SupportScreens, ShowsTheVersionAndTheRedHeart) {
     auto general = openGeneral();

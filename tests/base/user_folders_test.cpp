@@ -49,6 +49,22 @@ TEST_F(UserFolders, NewFoldersArePrivateAndExistingOnesKeepTheirMode) {
     EXPECT_EQ(modeOf(folder_ / "elsewhere"), 0755u);
 }
 
+// Under an umask that lets everybody in, the folders made for a new home, those above it
+// included, are still the user's alone; a folder that was there keeps its mode.
+TEST_F(UserFolders, FoldersAboveANewHomeArePrivateWhateverTheUmask) {
+    fs::create_directories(folder_ / "there");
+    ASSERT_EQ(::chmod((folder_ / "there").c_str(), 0755), 0);
+    const ScopedOsEnvironment deeper(OsEnvironment{folder_ / "there" / "a" / "b" / "home", folder_.path(), "x86_64", 2});
+    const mode_t saved = ::umask(0);
+    const auto documents = OperatingSystem::documentsDirectory();
+    ::umask(saved);
+    ASSERT_TRUE(documents);
+    for (const fs::path& made : {folder_ / "there" / "a", folder_ / "there" / "a" / "b", folder_ / "there" / "a" / "b" / "home", *documents}) {
+        EXPECT_EQ(modeOf(made), 0700u) << made;
+    }
+    EXPECT_EQ(modeOf(folder_ / "there"), 0755u);
+}
+
 TEST_F(UserFolders, AFileInThePlaceOfAFolderIsNoFolder) {
     fs::create_directories(folder_ / "home");
     std::ofstream(folder_ / "home" / "Preferences") << "not a folder";

@@ -143,7 +143,7 @@ TEST_F(RecordingTest, AFailureAtAnyStepEndsTheMakingOnce) {
         {"the recording", MakingStep::recording, true, temporaryFolder, RecordingController::kRecordingFileName},
         {"no voice", MakingStep::soundExport, false, none, ""},
         {"the sound export", MakingStep::soundExport, true, temporaryFolder, RecordingController::kRecordedSoundFileName},
-        {"the voice render", MakingStep::voiceRender, true, documentsFolder, VoiceChanger::kOutputFileName},
+        {"the voice render", MakingStep::voiceRender, true, temporaryFolder, VoiceChanger::kOutputFileName},
         {"the composition", MakingStep::composition, true, documentsFolder, kUnclaimedMovieFileName},
     };
     for (const Case& c : cases) {

@@ -48,6 +48,22 @@ void writeInput(const fs::path& path, bool withTone) {
     encoder.finish();
 }
 
+// A copy of a movie whose H.264 set-up (the payload of its avcC box) is overwritten: the file
+// opens as a movie, but no picture of it decodes.
+fs::path copyWithBrokenPictureSetup(const fs::path& movie, const fs::path& copy) {
+    std::ifstream in(movie, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t type = bytes.find("avcC");
+    EXPECT_NE(type, std::string::npos);
+    if (type != std::string::npos && type >= 4) {
+        const auto byte = [&](size_t at) { return static_cast<size_t>(static_cast<unsigned char>(bytes[at])); };
+        const size_t boxSize = byte(type - 4) << 24 | byte(type - 3) << 16 | byte(type - 2) << 8 | byte(type - 1);
+        std::fill(bytes.begin() + static_cast<long>(type + 4), bytes.begin() + static_cast<long>(type - 4 + boxSize), '\xff');
+    }
+    std::ofstream(copy, std::ios::binary) << bytes;
+    return copy;
+}
+
 // Cycles per second of the first sound track, counted with hysteresis so that quiet noise (a
 // voice's start-up) does not count.
 double cyclesPerSecond(const fs::path& path) {
@@ -145,9 +161,10 @@ TEST_F(ClipCommand, BadInputGetsOneLineAndStatusTwo) {
     const std::string video = video_;
     const std::string pipe = folder_.path() / "pipe.mp4";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string brokenSetup = copyWithBrokenPictureSetup(video_, folder_.path() / "broken.mp4");
     struct Case {
         std::vector<std::string> arguments;
-        const char* mentions;
+        std::string mentions;
     };
     const Case cases[] = {
         {{"--distortion", "MugNoSuchEffect", "--filter", "0", "--in", video, "--out", out}, "MugNoSuchEffect"},
@@ -158,6 +175,8 @@ TEST_F(ClipCommand, BadInputGetsOneLineAndStatusTwo) {
         {{"--distortion", "MugSwirlEffect", "--filter", "0", "--in", folder_.path() / "notes.txt", "--out", out}, "notes.txt"},
         {{"--distortion", "MugSwirlEffect", "--filter", "0", "--in", "concat:" + video + "|" + video, "--out", out}, "reads as a protocol"},
         {{"--distortion", "MugSwirlEffect", "--filter", "0", "--in", pipe, "--out", out}, "is a named pipe"},
+        {{"--distortion", "MugSwirlEffect", "--filter", "0", "--in", brokenSetup, "--out", out},
+         "no picture of " + brokenSetup + " can be decoded"},
         {{"--distortion", "MugSwirlEffect", "--filter", "0", "--in", video, "--out", pipe}, "is a named pipe"},
         {{"--distortion", "MugSwirlEffect", "--filter", "0", "--voice", "Cave", "--in", silent_, "--out", out}, "no sound"},
         {{"--distortion", "MugSwirlEffect", "--filter", "0", "--in", video, "--out", folder_.path() / "no" / "out.mp4"}, "out.mp4"},

@@ -24,6 +24,7 @@ protected:
         fs::create_directories(documents_);
         testing::writeNumberedMovie(documents_ / "100_Zanvio.mp4", 3, 30, ImageSize{32, 48});
         testing::writeNumberedMovie(documents_ / "200_Zanvio\nfake.mp4", 3, 30, ImageSize{32, 48});
+        testing::writeNumberedMovie(documents_ / "300_Zanvio\tcopied.mp4", 3, 30, ImageSize{32, 48});
         std::ofstream(documents_ / "notes.txt") << "the user's notes";
     }
     ~LibraryCommand() override { ::unsetenv("ZANVIO_HOME"); }
@@ -38,13 +39,18 @@ protected:
     fs::path documents_ = home_ / "Documents";
 };
 
+// Names and lengths come from the movies' headers: no picture is decoded, so a file that is no
+// movie is passed over without an error; with --verbose its line goes to stderr, apart.
 TEST_F(LibraryCommand, ListsOneMoviePerLineWithLogsApart) {
     const auto listed = library({"list"});
     ASSERT_EQ(listed.status, 0) << listed.err;
-    EXPECT_EQ(lineCount(listed.out), 2u) << listed.out;
-    EXPECT_NE(listed.out.find("200_Zanvio\\nfake.mp4  "), std::string::npos) << listed.out;
-    EXPECT_EQ(listed.out.find("thumbnail"), std::string::npos) << "log lines stay on stderr";
-    EXPECT_NE(listed.err.find("Error generating thumbnail"), std::string::npos) << listed.err;
+    EXPECT_EQ(lineCount(listed.out), 3u) << listed.out;
+    EXPECT_NE(listed.out.find("200_Zanvio\\nfake.mp4  0.10 s"), std::string::npos) << listed.out;
+    EXPECT_EQ(listed.err, "");
+
+    const auto verbose = library({"list", "--verbose"});
+    EXPECT_EQ(verbose.out, listed.out);
+    EXPECT_NE(verbose.err.find("notes.txt is not a movie"), std::string::npos) << verbose.err;
 }
 
 TEST_F(LibraryCommand, DeletesOnlyWhatTheListShows) {
@@ -59,6 +65,7 @@ TEST_F(LibraryCommand, DeletesOnlyWhatTheListShows) {
         {"200_Zanvio\nfake.mp4", 2, {}},  // the list shows it escaped
         {"200_Zanvio\\nfake.mp4", 0, documents_ / "200_Zanvio\nfake.mp4"},
         {"100_Zanvio.mp4", 0, documents_ / "100_Zanvio.mp4"},
+        {(documents_ / "300_Zanvio\\tcopied.mp4").string(), 0, documents_ / "300_Zanvio\tcopied.mp4"},  // the listed path
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "base/log.h"
 #include "base/os.h"
@@ -66,6 +67,19 @@ TEST_F(CrashReporterDeathTest, ASessionThatVanishedIsReportedAtTheNextStart) {
     EXPECT_FALSE(fs::exists(marker()));
     CrashReporter::configure();
     EXPECT_EQ(reports().size(), 1u) << "the same session is reported once";
+}
+
+// Reports tell what a session did: their folder is the user's alone, whatever the umask.
+TEST_F(CrashReporterDeathTest, TheReportsFolderIsPrivate) {
+    const mode_t saved = ::umask(0);
+    const auto reportsFolder = CrashReporter::reportsDirectory();
+    ::umask(saved);
+    ASSERT_TRUE(reportsFolder);
+    for (const fs::path& folder : {folder_ / "Logs", *reportsFolder}) {
+        struct stat status {};
+        ASSERT_EQ(::stat(folder.c_str(), &status), 0) << folder;
+        EXPECT_EQ(status.st_mode & 07777, 0700u) << folder;
+    }
 }
 
 TEST_F(CrashReporterDeathTest, ACleanSessionLeavesNoReport) {

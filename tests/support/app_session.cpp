@@ -40,6 +40,12 @@ void AppSession::grantAccess(const std::vector<std::string>& kinds) const {
 }
 
 ProgramResult AppSession::run(const std::string& script, const std::vector<std::string>& options) const {
+    std::vector<std::string> arguments = options;
+    arguments.insert(arguments.end(), {"--automate", script});
+    return start(arguments)->wait();
+}
+
+std::unique_ptr<RunningProgram> AppSession::start(const std::vector<std::string>& arguments) const {
     ScopedVariable zanvioHome("ZANVIO_HOME", home().string());
     ScopedVariable videos("ZANVIO_VIDEOS_DIR", (home() / "videos").string());
     ScopedVariable data("XDG_DATA_HOME", (home() / "data").string());
@@ -49,10 +55,10 @@ ProgramResult AppSession::run(const std::string& script, const std::vector<std::
     ScopedVariable sanitizer("ASAN_OPTIONS", "detect_leaks=0");
     const char* shownLanguage = std::getenv("LANGUAGE");
     ScopedVariable language("LANGUAGE", language_.empty() ? (shownLanguage ? shownLanguage : "") : language_);
-    std::vector<std::string> arguments{"-a", "-s", "-screen 0 800x1000x24", applicationProgram()};
-    arguments.insert(arguments.end(), options.begin(), options.end());
-    arguments.insert(arguments.end(), {"--automate", script});
-    return runProgram("/usr/bin/xvfb-run", arguments);
+    std::vector<std::string> words{"-a", "-s", "-screen 0 800x1000x24", applicationProgram()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    // The variables are read when the program starts, so they may go once it has.
+    return std::make_unique<RunningProgram>("/usr/bin/xvfb-run", words);
 }
 
 std::string AppSession::storedDefaults() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,8 @@ public:
     void grantAccess(const std::vector<std::string>& kinds) const;
 
     ProgramResult run(const std::string& script, const std::vector<std::string>& options = {}) const;
+    // The app started with these arguments (a script, if any, among them), running beside the test.
+    std::unique_ptr<RunningProgram> start(const std::vector<std::string>& arguments) const;
     // The language the app is started in ("en", "de"); the machine's when empty.
     void setLanguage(std::string language) { language_ = std::move(language); }
 

@@ -1,13 +1,15 @@
 #include "tests/support/run_program.h"
 
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 extern char** environ;
 
@@ -21,16 +23,10 @@ std::string readAll(const std::string& path) {
 
 }  // namespace
 
-ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments) {
-    char outName[] = "/tmp/zanvio-test-out-XXXXXX";
-    char errName[] = "/tmp/zanvio-test-err-XXXXXX";
-    const int outFile = mkstemp(outName);
-    const int errFile = mkstemp(errName);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, outFile, 1);
-    posix_spawn_file_actions_adddup2(&actions, errFile, 2);
-
+RunningProgram::RunningProgram(const std::string& program, const std::vector<std::string>& arguments,
+                               const ProgramLimits& limits) {
+    const int outFile = mkstemp(outName_.data());
+    const int errFile = mkstemp(errName_.data());
     std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -39,21 +35,58 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
     }
     argv.push_back(nullptr);
 
-    ProgramResult result;
-    pid_t child = 0;
-    if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(child, &status, 0);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    // Only calls that are safe between fork and exec in a process with threads.
+    child_ = ::fork();
+    if (child_ == 0) {
+        ::setpgid(0, 0);  // a group of its own, so that a program that overstays goes with its children
+        ::dup2(outFile, 1);
+        ::dup2(errFile, 2);
+        if (limits.fileSizeBytes) {
+            const rlimit limit{*limits.fileSizeBytes, *limits.fileSizeBytes};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            ::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the program
+        }
+        ::execve(program.c_str(), argv.data(), environ);
+        ::_exit(127);
     }
-    posix_spawn_file_actions_destroy(&actions);
     close(outFile);
     close(errFile);
-    result.out = readAll(outName);
-    result.err = readAll(errName);
-    std::remove(outName);
-    std::remove(errName);
+}
+
+RunningProgram::~RunningProgram() {
+    wait();
+}
+
+ProgramResult RunningProgram::wait(std::optional<std::chrono::milliseconds> limit) {
+    ProgramResult result;
+    if (child_ > 0) {
+        int status = 0;
+        if (limit) {
+            const auto deadline = std::chrono::steady_clock::now() + *limit;
+            while (waitpid(child_, &status, WNOHANG) == 0) {
+                if (std::chrono::steady_clock::now() >= deadline) {
+                    ::kill(-child_, SIGKILL);
+                    waitpid(child_, &status, 0);
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        } else {
+            waitpid(child_, &status, 0);
+        }
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        child_ = -1;
+        result.out = readAll(outName_);
+        result.err = readAll(errName_);
+    }
+    std::remove(outName_.c_str());
+    std::remove(errName_.c_str());
     return result;
+}
+
+ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const ProgramLimits& limits) {
+    return RunningProgram(program, arguments, limits).wait();
 }
 
 std::string commandLineProgram() {

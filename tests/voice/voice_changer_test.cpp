@@ -21,8 +21,8 @@ protected:
     void SetUp() override { MainQueue::setShared(queue_); }
     void TearDown() override { MainQueue::setShared(nullptr); }
 
-    fs::path documents() const { return folder_ / "home" / "Documents"; }
-    fs::path output() const { return documents() / "mixLoopProcessed.m4a"; }
+    fs::path temporary() const { return folder_ / "home" / "tmp"; }
+    fs::path output() const { return temporary() / "mixLoopProcessed.m4a"; }
 
     fs::path source(double seconds) {
         return writeMono(folder_ / "recording.m4a", sine(330.0, seconds, kRate), kRate, AudioCodec::aac);
@@ -52,11 +52,12 @@ TEST_F(VoiceChangerTest, RendersTheRecordingAndReportsOnceOnTheNextTurn) {
     EXPECT_EQ(reported[0], output());
     EXPECT_NEAR(static_cast<double>(AudioFileReader(output()).length()), 10000.0, 1024.0);
     EXPECT_TRUE(log_.linesAt(LogLevel::error).empty()) << ::testing::PrintToString(log_.lines());
-    EXPECT_EQ(fs::directory_iterator(documents())->path(), output()) << "no temporary file is left";
+    EXPECT_EQ(fs::directory_iterator(temporary())->path(), output()) << "no temporary file is left";
+    EXPECT_FALSE(fs::exists(folder_ / "home" / "Documents" / "mixLoopProcessed.m4a")) << "never beside the library";
 }
 
 TEST_F(VoiceChangerTest, ReplacesThePreviousResult) {
-    fs::create_directories(documents());
+    fs::create_directories(temporary());
     writeMono(output(), sine(1000.0, 3.0, kRate), kRate, AudioCodec::aac);
     ASSERT_EQ(render("Normal", source(0.5)).size(), 1u);
     const std::vector<float> result = readMono(output());
@@ -100,7 +101,7 @@ TEST_F(VoiceChangerTest, UnreadableRecordingReportsNoLocation) {
     }
 }
 
-TEST_F(VoiceChangerTest, NoDocumentsDirectoryReportsNoLocation) {
+TEST_F(VoiceChangerTest, NoTemporaryDirectoryReportsNoLocation) {
     const fs::path recording = source(0.2);
     ScopedOsEnvironment homeless(OsEnvironment{{}, folder_ / "resources", "x86_64", 2});
     const auto reported = render("Alien", recording);

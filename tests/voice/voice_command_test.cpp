@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "tests/support/audio_test_support.h"
 #include "tests/support/run_program.h"
@@ -65,6 +66,49 @@ TEST(VoiceCommand, BadRequestsFailWithOneLineAndNoOutput) {
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 4) << "nothing left behind";
     EXPECT_TRUE(fs::is_fifo(pipe));
+}
+
+// What went wrong is named in the line, not a step it broke: a rate AAC does not take, a sound
+// format nobody decodes, a disk that takes no more (told once, not once per block).
+TEST(VoiceCommand, AFailureIsToldByItsCauseOnce) {
+    ScratchFolder folder;
+    const fs::path odd = writeMono(folder / "odd.wav", sine(220.0, 0.5, 9000.0), 9000);
+    const fs::path speech = writeMono(folder / "speech.wav", sine(220.0, 3.0, 44100.0), 44100);
+    std::string header;
+    {
+        std::ifstream file(speech, std::ios::binary);
+        header.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    header[20] = '\x34';  // a format tag no decoder knows
+    header[21] = '\x12';
+    std::ofstream(folder / "unknown.wav", std::ios::binary) << header;
+    struct Case {
+        const char* label;
+        fs::path in;
+        fs::path out;
+        testing::ProgramLimits limits;
+        std::string cause;
+        size_t lines;
+    };
+    const Case cases[] = {
+        {"a rate AAC does not take", odd, folder / "odd.m4a", {}, "AAC takes no sound at 9000 Hz", 1},
+        {"an unknown format", folder / "unknown.wav", folder / "out.wav", {}, "unknown sound format in", 1},
+        // The render's own line, and the command's.
+        {"a full disk", speech, folder / "big.wav", {64 * 1024}, "cannot write sound to " + (folder / "big.wav").string(), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto result =
+            testing::runProgram(testing::commandLineProgram(), {"voice", "--name", "Cave", "--in", c.in, "--out", c.out}, c.limits);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(static_cast<size_t>(std::count(result.err.begin(), result.err.end(), '\n')), c.lines) << result.err;
+        const std::string last = result.err.substr(result.err.rfind("zanvio voice: "));
+        EXPECT_NE(last.find(c.cause), std::string::npos) << result.err;
+        EXPECT_FALSE(fs::exists(c.out));
+    }
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        EXPECT_NE(entry.path().filename().string().front(), '.') << "left a partial file " << entry.path();
+    }
 }
 
 }  // namespace

@@ -101,7 +101,8 @@ TEST_F(CaptureScreen, TapsStartAndStopTheRecordingWhichEndsOnThePlaybackScreen) 
 // A making that fails tells the user why, and the screen can record again.
 TEST_F(CaptureScreen, AFailedMakingShowsItsReasonAndTheScreenStaysUsable) {
     auto capture = open();
-    fs::create_directories(screens_.documents() / "mixLoopProcessed.m4a" / "in the way");
+    // The rendered voice's place, in the home's tmp/ beside the documents, is taken.
+    fs::create_directories(screens_.documents().parent_path() / "tmp" / "mixLoopProcessed.m4a" / "in the way");
     press(*capture);
     ASSERT_TRUE(screens_.queue.pumpUntil([&] { return capture->recorder()->framesRecorded() >= 5; }, 60.0, 0.02));
     screens_.queue->advance(1.0);
