@@ -166,7 +166,17 @@ TEST_F(CapturePipelineTest, FollowingHandsCameraFramesToTheTrackerAndPlacesBothG
     pipeline->followFace(tracker);
     pipeline->load();
     queue_->drain();
-    ASSERT_TRUE(queue_.pumpUntil([&] { return tracker->questions() >= 3; }, 30.0));
+    // A loaded machine may draw the recording a few frames behind the preview: wait until it has
+    // drawn with an answer too.
+    const auto recordingPlaced = [&] {
+        bool placed = false;
+        ProcessingQueue::shared().runSync([&] {
+            const auto& recording = pipeline->recordingGraph()->followingDistortion();
+            placed = recording && recording->center() != Point{0.5, 0.5};
+        });
+        return placed;
+    };
+    ASSERT_TRUE(queue_.pumpUntil([&] { return tracker->questions() >= 3 && recordingPlaced(); }, 30.0));
     pipeline->setCaptureActive(false);
     ProcessingQueue::shared().runSync([] {});
 

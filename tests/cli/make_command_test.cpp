@@ -156,10 +156,11 @@ TEST(MakeCommand, ATakeAfterAWaitForTheLockIsAsLongAsAsked) {
     ::unsetenv("ZANVIO_HOME");
     other.join();
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.err.find("Recording stopped after 2.0"), std::string::npos) << result.err;
+    // The take is counted on the camera's clock from its first picture, so a loaded machine may
+    // take longer than two seconds to record it; the movie holds the two seconds and the end card.
     const std::string movie = result.out.substr(result.out.rfind('\n', result.out.size() - 2) + 1);
     const MediaAsset asset(movie.substr(0, movie.size() - 1));
-    EXPECT_GT(asset.duration().seconds(), 3.0) << "a picture and the end card";
+    EXPECT_GT(asset.duration().seconds(), 4.5) << result.err;
 }
 
 // A lock file the making cannot use is named as such, not taken for another recording.
