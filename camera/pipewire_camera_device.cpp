@@ -139,11 +139,7 @@ public:
         : delivery_(std::move(delivery)) {
         static const pw_stream_events events =
             streamEvents(&VideoStream::onProcess, &VideoStream::onParamChanged, &VideoStream::onStateChanged);
-        pw_properties* properties = pw_properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY, "Capture",
-                                                      PW_KEY_MEDIA_ROLE, "Camera", nullptr);
-        if (!node.empty()) {
-            pw_properties_set(properties, PW_KEY_TARGET_OBJECT, node.c_str());
-        }
+        pw_properties* properties = cameraCaptureProperties("Video", node);
         const PipewireLoop::Lock lock(*loop);
         stream_ = std::make_unique<PipewireStream>(loop, "zanvio-camera", properties, events, this);
         // Room for every tier's two formats.

@@ -133,6 +133,15 @@ pw_stream_events streamEvents(void (*process)(void*), void (*paramChanged)(void*
     return events;
 }
 
+pw_properties* cameraCaptureProperties(const char* mediaType, const std::string& node) {
+    pw_properties* properties = pw_properties_new(PW_KEY_MEDIA_TYPE, mediaType, PW_KEY_MEDIA_CATEGORY, "Capture",
+                                                  PW_KEY_MEDIA_ROLE, "Camera", nullptr);
+    if (!node.empty()) {
+        pw_properties_set(properties, PW_KEY_TARGET_OBJECT, node.c_str());
+    }
+    return properties;
+}
+
 PipewireStream::PipewireStream(std::shared_ptr<PipewireLoop> loop, const std::string& name, pw_properties* properties,
                                const pw_stream_events& events, void* owner)
     : loop_(std::move(loop)) {

@@ -67,6 +67,10 @@ pw_stream_events streamEvents(void (*process)(void*),
                               void (*paramChanged)(void*, uint32_t, const spa_pod*) = nullptr,
                               void (*stateChanged)(void*, pw_stream_state, pw_stream_state, const char*) = nullptr);
 
+// The properties of a capture stream for the camera ("Video" or "Audio"), linked to the node of
+// that name or, when empty, to the default one.
+pw_properties* cameraCaptureProperties(const char* mediaType, const std::string& node);
+
 // Hands the stream's next buffer to use (to fill or to read), then gives it back.
 template <class Use>
 void useNextBuffer(pw_stream* stream, Use&& use) {

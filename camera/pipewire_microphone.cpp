@@ -23,11 +23,7 @@ PipewireMicrophone::PipewireMicrophone(const std::string& node, Delivery deliver
     }
     static const pw_stream_events events =
         streamEvents(&PipewireMicrophone::onProcess, &PipewireMicrophone::onParamChanged);
-    pw_properties* properties = pw_properties_new(PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_MEDIA_CATEGORY, "Capture",
-                                                  PW_KEY_MEDIA_ROLE, "Camera", nullptr);
-    if (!node.empty()) {
-        pw_properties_set(properties, PW_KEY_TARGET_OBJECT, node.c_str());
-    }
+    pw_properties* properties = cameraCaptureProperties("Audio", node);
     const PipewireLoop::Lock lock(*loop_);
     stream_ = std::make_unique<PipewireStream>(loop_, "zanvio-microphone", properties, events, this);
     std::vector<uint8_t> memory(512);
