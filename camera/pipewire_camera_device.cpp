@@ -136,12 +136,12 @@ public:
     using Delivery = std::function<void(const std::shared_ptr<const RgbaImage>&, CameraSound::Clock::time_point)>;
 
     VideoStream(std::shared_ptr<PipewireLoop> loop, const std::string& node, Delivery delivery)
-        : delivery_(std::move(delivery)) {
+        : loop_(std::move(loop)), delivery_(std::move(delivery)) {
         static const pw_stream_events events =
             streamEvents(&VideoStream::onProcess, &VideoStream::onParamChanged, &VideoStream::onStateChanged);
         pw_properties* properties = cameraCaptureProperties("Video", node);
-        const PipewireLoop::Lock lock(*loop);
-        stream_ = std::make_unique<PipewireStream>(loop, "zanvio-camera", properties, events, this);
+        const PipewireLoop::Lock lock(*loop_);
+        stream_ = std::make_unique<PipewireStream>(loop_, "zanvio-camera", properties, events, this);
         // Room for every tier's two formats.
         std::vector<uint8_t> memory(32768);
         spa_pod_builder builder = SPA_POD_BUILDER_INIT(memory.data(), static_cast<uint32_t>(memory.size()));
@@ -155,11 +155,15 @@ public:
         }
     }
 
-    // The stream goes first: its callbacks use the rest until it is destroyed.
-    ~VideoStream() { stream_.reset(); }
+    // The stream goes first: its callbacks use the rest until it is destroyed. The lock keeps a
+    // callback from finding the pointer already empty while the stream waits to be destroyed.
+    ~VideoStream() {
+        const PipewireLoop::Lock lock(*loop_);
+        stream_.reset();
+    }
 
     // The stream streamed and stopped, or failed, without being asked to.
-    bool ended() const { return ended_ || stream_->loop().broken(); }
+    bool ended() const { return ended_ || loop_->broken(); }
 
 private:
     static void onStateChanged(void* self, pw_stream_state old, pw_stream_state state, const char* error) {
@@ -251,6 +255,7 @@ private:
                                : CameraSound::Clock::now();
     }
 
+    std::shared_ptr<PipewireLoop> loop_;
     Delivery delivery_;
     std::unique_ptr<PipewireStream> stream_;
     std::unique_ptr<CapturedFrameReader> reader_;

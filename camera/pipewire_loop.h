@@ -91,7 +91,6 @@ public:
     PipewireStream& operator=(const PipewireStream&) = delete;
 
     pw_stream* get() const { return stream_; }
-    PipewireLoop& loop() const { return *loop_; }
 
 private:
     std::shared_ptr<PipewireLoop> loop_;

@@ -79,9 +79,10 @@ public:
         }
     }
 
+    // Under the lock throughout: neither the timer nor a stream callback finds the stream gone.
     ~VideoStream() {
-        stream_.reset();
         const PipewireLoop::Lock lock(*loop_);
+        stream_.reset();
         pw_loop_destroy_source(loop_->loop(), timer_);
     }
 
