@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <future>
 #include <numbers>
@@ -88,6 +89,15 @@ struct Sound {
     double sampleRate;
 };
 
+// The samples from the first to the last that is not silence: a microphone that starts late on a
+// busy machine leaves the take's first moments silent.
+std::vector<float> soundingPart(const std::vector<float>& samples) {
+    const auto sounding = [](float sample) { return std::abs(sample) > 1e-3f; };
+    const auto first = std::find_if(samples.begin(), samples.end(), sounding);
+    const auto last = std::find_if(samples.rbegin(), samples.rend(), sounding).base();
+    return first < last ? std::vector<float>(first, last) : std::vector<float>();
+}
+
 // The first seconds of a movie's sound, mixed to one channel.
 Sound soundOf(const fs::path& movie, double seconds) {
     AudioFileReader reader(movie);
@@ -168,10 +178,12 @@ TEST_F(PipewireCamera, MakesAMovieThatFollowsTheSourceWithItsTone) {
         EXPECT_GE(changes, 2);
         // The voice kept the microphone's tone: it stands well above the frequencies around it.
         const Sound sound = soundOf(movie, 3.5);
-        const double tone = strengthAt(sound.samples, kTone, sound.sampleRate);
+        const std::vector<float> sounding = soundingPart(sound.samples);
+        ASSERT_GT(static_cast<double>(sounding.size()), 1.5 * sound.sampleRate) << "the microphone gave little";
+        const double tone = strengthAt(sounding, kTone, sound.sampleRate);
         EXPECT_GT(tone, 0.02);
         for (const double beside : {300.0, 620.0}) {
-            EXPECT_GT(tone, 8.0 * strengthAt(sound.samples, beside, sound.sampleRate)) << beside << " Hz";
+            EXPECT_GT(tone, 8.0 * strengthAt(sounding, beside, sound.sampleRate)) << beside << " Hz";
         }
     }
 }
