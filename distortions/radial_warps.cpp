@@ -1,5 +1,7 @@
 #include "distortions/radial_warps.h"
 
+#include <cmath>
+
 #include "base/class_registry.h"
 
 namespace zanvio {
@@ -18,6 +20,9 @@ constexpr const char* kVerticalSqueeze = R"(
         s = vec2(t.x, c.y + o.y * k * k);
     })";
 
+// A warp that moves no sample farther than the radius from the centre in either direction.
+constexpr double kWithinRadius = 1.0;
+
 // The swirl has a class of its own, for its angle.
 const RadialWarp::Definition kSwirl = {"MugSwirlEffect", FollowedFeature::faceMiddle, {0.5, 0.5}, 0.5, 0.3, "angle", R"(
     if (d < R) {
@@ -26,26 +31,26 @@ const RadialWarp::Definition kSwirl = {"MugSwirlEffect", FollowedFeature::faceMi
         highp float cs = cos(theta);
         highp float sn = sin(theta);
         s = c + vec2(o.x * cs - o.y * sn, o.x * sn + o.y * cs);
-    })"};
+    })", kWithinRadius};
 
 const std::vector<RadialWarp::Definition> kDefinitions = {
     {"MugTunnelEffect", FollowedFeature::faceMiddle, {0.5, 0.5}, 0.25, 0.5, "scale", R"(
     if (d > R) {
         s = c + o * R / d;
     })"},
-    {"MugFatManEffect", FollowedFeature::mouth, {0.5, 0.7}, 0.5, 0.3, "scale", kVerticalSqueeze},
-    {"MugSpherizeEffect", FollowedFeature::faceMiddle, {0.5, 0.5}, 0.5, 0.3, "scale", kVerticalSqueeze},
+    {"MugFatManEffect", FollowedFeature::mouth, {0.5, 0.7}, 0.5, 0.3, "scale", kVerticalSqueeze, kWithinRadius},
+    {"MugSpherizeEffect", FollowedFeature::faceMiddle, {0.5, 0.5}, 0.5, 0.3, "scale", kVerticalSqueeze, kWithinRadius},
     {"MugBlockHead", FollowedFeature::faceMiddle, {0.5, 0.5}, 0.5, 0.3, "scale", R"(
     highp vec2 a = abs(o);
     if (a.x < R && a.y < 0.99 * R) {
         s = c + vec2(o.x * 2.0 * (0.8 * a.x + 0.1), o.y * 2.0 * (0.8 * a.y + 0.1));
     })"},
-    {"MugBigNoseEffect", FollowedFeature::nose, {0.5, 0.5}, 0.35, 0.6, "scale", kBulge},
-    {"MugBigMouthEffect", FollowedFeature::mouth, {0.5, 0.7}, 0.25, 0.6, "scale", kBulge},
-    {"MugAlienEffect", FollowedFeature::eyes, {0.5, 0.3}, 0.35, 0.6, "scale", kBulge},
-    {"MugFisheyeEffect", FollowedFeature::none, {0.5, 0.5}, 1.0, 0.4, "scale", kBulge},
-    {"Eyeball", FollowedFeature::eyes, {0.3, 0.4}, 0.15, 0.6, "scale", kBulge},
-    {"CloseUp", FollowedFeature::none, {0.5, 0.5}, 1.0, 0.6, "scale", kBulge},
+    {"MugBigNoseEffect", FollowedFeature::nose, {0.5, 0.5}, 0.35, 0.6, "scale", kBulge, kWithinRadius},
+    {"MugBigMouthEffect", FollowedFeature::mouth, {0.5, 0.7}, 0.25, 0.6, "scale", kBulge, kWithinRadius},
+    {"MugAlienEffect", FollowedFeature::eyes, {0.5, 0.3}, 0.35, 0.6, "scale", kBulge, kWithinRadius},
+    {"MugFisheyeEffect", FollowedFeature::none, {0.5, 0.5}, 1.0, 0.4, "scale", kBulge, kWithinRadius},
+    {"Eyeball", FollowedFeature::eyes, {0.3, 0.4}, 0.15, 0.6, "scale", kBulge, kWithinRadius},
+    {"CloseUp", FollowedFeature::none, {0.5, 0.5}, 1.0, 0.6, "scale", kBulge, kWithinRadius},
     {"MugBigNoseEffect2", FollowedFeature::eyes, {0.5, 0.4}, 0.2, 0.6, "scale", R"(
     highp vec2 moved = o;
     if (d < R) {
@@ -63,29 +68,29 @@ const std::vector<RadialWarp::Definition> kDefinitions = {
     {"MugNarrowEyesEffect", FollowedFeature::eyes, {0.5, 0.4}, 0.3, 0.6, "scale", R"(
     if (d < R) {
         s = vec2(t.x, c.y + o.y * (1.0 - (d - R) / R));
-    })"},
+    })", kWithinRadius},
     {"MugHeadPinchEffect", FollowedFeature::none, {0.5, 0.5}, 1.0, 0.5, "scale", R"(
     if (d < R) {
         s = c + o * (1.0 + S * (0.5 - d) / 0.5);
-    })"},
+    })", kWithinRadius},
     {"MugHeadWallEffect", FollowedFeature::none, {0.5, 0.5}, 1.0, 0.5, "scale", R"(
     if (d < R) {
         s = c + o * (0.6 + S * (0.5 - d) / 0.5);
-    })"},
+    })", kWithinRadius},
     {"MugSomeSquishEffect", FollowedFeature::faceMiddle, {0.5, 0.5}, 0.7, 0.7, "scale", R"(
     if (d < R) {
         highp float p = 1.0 + S * (R - d) / R;
         s = c + vec2(o.x / p, o.y * p);
-    })"},
+    })", kWithinRadius},
     {"Nemesis", FollowedFeature::faceMiddle, {0.5, 0.5}, 0.3, 0.7, "scale", R"(
     if (d < R) {
         s = vec2(c.x + o.x * (1.0 + S * (R - d) / R), t.y);
-    })"},
+    })", kWithinRadius},
     {"MugFishEye", FollowedFeature::eyes, {0.5, 0.3}, 0.6, 0.7, "scale", R"(
     if (d < R) {
         highp float f = (R - d) / R;
         s = c + vec2(o.x * (1.0 - (S / 2.0) * f), o.y * (1.0 - 1.5 * S * f));
-    })"},
+    })", kWithinRadius},
     {"MugMasterYodaEffect", FollowedFeature::eyes, {0.5, 0.4}, 0.2, 0.2, "scale", R"(
     highp vec2 moved = o;
     highp float dx = abs(o.x);
@@ -150,7 +155,20 @@ RadialWarp::RadialWarp(const Definition& definition)
     : CentredDistortion(shaderFor(definition), {definition.center, definition.radius, definition.strength},
                         definition.strengthName),
       className_(definition.className),
-      follows_(definition.follows) {}
+      follows_(definition.follows),
+      reach_(definition.reach),
+      centerUniform_(uniformLocation("center")),
+      radiusUniform_(uniformLocation("radius")) {}
+
+std::optional<TextureArea> RadialWarp::changedInputArea() const {
+    const std::vector<float> center = uploadedValue(centerUniform_);
+    const std::vector<float> radius = uploadedValue(radiusUniform_);
+    if (reach_ <= 0.0 || center.size() != 2 || radius.size() != 1) {
+        return std::nullopt;
+    }
+    const double half = reach_ * std::abs(radius[0]);
+    return TextureArea{center[0] - half, center[1] - half, center[0] + half, center[1] + half};
+}
 
 MugSwirlEffect::MugSwirlEffect() : RadialWarp(kSwirl) {}
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ public:
         double strength;           // scale, or the swirl's angle
         const char* strengthName;  // the uniform carrying it
         const char* body;          // GLSL: t, c, o, d, R, S in scope; assigns s
+        // Half the side of the square about the centre, in radii, outside which s stays t; 0 when
+        // the warp may move any sample.
+        double reach = 0.0;
     };
 
     explicit RadialWarp(const Definition& definition);
@@ -27,9 +31,15 @@ public:
     const char* className() const { return className_; }
     FollowedFeature followedFeature() const override { return follows_; }
 
+protected:
+    std::optional<TextureArea> changedInputArea() const override;
+
 private:
     const char* className_;
     FollowedFeature follows_;
+    double reach_;
+    int centerUniform_;
+    int radiusUniform_;
 };
 
 class MugSwirlEffect : public RadialWarp {

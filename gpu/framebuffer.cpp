@@ -55,6 +55,14 @@ void Framebuffer::readPixels(uint8_t* rgba) {
     glReadPixels(0, 0, size_.width, size_.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
+void Framebuffer::copyInto(Framebuffer& target) {
+    activate();
+    target.activate();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glBlitFramebuffer(0, 0, size_.width, size_.height, 0, 0, size_.width, size_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer_);
+}
+
 FramebufferCache& FramebufferCache::shared() {
     // Never destroyed: idle frames may be returned during exit.
     static auto* cache = new FramebufferCache();

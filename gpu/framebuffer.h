@@ -31,6 +31,9 @@ public:
     void upload(const uint8_t* rgba);
     // Reads the whole picture as tightly packed RGBA rows (row 0 first).
     void readPixels(uint8_t* rgba);
+    // Copies the whole picture into a frame of the same size, which becomes the render target: a
+    // plain copy of the bytes, not a draw.
+    void copyInto(Framebuffer& target);
 
 private:
     void attach();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "base/geometry.h"
@@ -37,6 +38,28 @@ struct SampledInput {
 // the output with the rotation's corners, and the input, turned, is exactly as large as the output.
 // The quad is given as its four x,y clip-space corners.
 bool nearestSamplingIsExact(const SampledInput& input, const float* quad, ImageSize outputSize);
+
+// A part of an input in texture coordinates.
+struct TextureArea {
+    double left;
+    double top;  // the smaller y
+    double right;
+    double bottom;
+};
+
+// Output pixels from the first row and column: x, y, and how many across and down.
+struct PixelRect {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+// The output pixels whose centres read the input inside the area, a pixel wider all round for
+// rounding, where every pixel centre lands on a texel centre as nearestSamplingIsExact() asks
+// (the input's own reads aside); nothing otherwise.
+std::optional<PixelRect> outputPixelsReading(const SampledInput& input, const float* quad, ImageSize outputSize,
+                                             const TextureArea& area);
 
 // Samples the texture bound at the unit nearest, or with its own (linear) filtering. Units left
 // nearest must be set back before another draw binds textures there.

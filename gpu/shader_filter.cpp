@@ -168,6 +168,10 @@ bool ShaderFilter::copiesInput() const {
     return passThrough_;
 }
 
+std::optional<TextureArea> ShaderFilter::changedInputArea() const {
+    return std::nullopt;
+}
+
 bool ShaderFilter::readsInputAtOwnCoordinate(int index) const {
     return index >= 0 && index < static_cast<int>(readsAtOwnCoordinate_.size()) &&
            readsAtOwnCoordinate_[static_cast<size_t>(index)];
@@ -214,13 +218,44 @@ void ShaderFilter::renderToTexture(const float* positions, const float* textureC
     outputFramebuffer_->activate();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glClearColor(background_[0], background_[1], background_[2], background_[3]);
-    glClear(GL_COLOR_BUFFER_BIT);
     prepareProgram();
     const SampledInput input{readsInputAtOwnCoordinate(0) || copiesInput(), inputFramebuffer_->size(), inputRotation_,
                              textureCoordinates};
     const bool quad = mode == DrawMode::triangleStrip && vertexCount == 4;
-    sampleNearestAtUnit(kInputTextureUnit, quad && nearestSamplingIsExact(input, positions, size));
+    const bool nearest = quad && nearestSamplingIsExact(input, positions, size);
+    const auto area = quad && !nearest ? changedInputArea() : std::nullopt;
+    const auto changed = area ? outputPixelsReading(input, positions, size, *area) : std::nullopt;
+    if (changed) {
+        drawChangedPart(*changed, positions, textureCoordinates);
+    } else {
+        glClearColor(background_[0], background_[1], background_[2], background_[3]);
+        glClear(GL_COLOR_BUFFER_BIT);
+        sampleNearestAtUnit(kInputTextureUnit, nearest);
+        drawArrays(positions, textureCoordinates, vertexCount, mode);
+        sampleNearestAtUnit(kInputTextureUnit, false);
+    }
+    inputFramebuffer_.reset();
+}
+
+void ShaderFilter::drawChangedPart(const PixelRect& changed, const float* positions, const float* textureCoordinates) {
+    // Unturned, the copy is a plain one; turned, it is a draw that reads nearest, exact where
+    // pixels land on texels and about half the cost of the linear reads the changed part needs.
+    if (inputRotation_ == kNoRotation) {
+        inputFramebuffer_->copyInto(*outputFramebuffer_);
+    } else {
+        sampleNearestAtUnit(kInputTextureUnit, true);
+        drawArrays(positions, textureCoordinates, 4, DrawMode::triangleStrip);
+        sampleNearestAtUnit(kInputTextureUnit, false);
+    }
+    if (changed.width > 0 && changed.height > 0) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(changed.x, changed.y, changed.width, changed.height);
+        drawArrays(positions, textureCoordinates, 4, DrawMode::triangleStrip);
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
+void ShaderFilter::drawArrays(const float* positions, const float* textureCoordinates, int vertexCount, DrawMode mode) {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glEnableVertexAttribArray(static_cast<GLuint>(positionAttribute_));
     glVertexAttribPointer(static_cast<GLuint>(positionAttribute_), 2, GL_FLOAT, GL_FALSE, 0, positions);
@@ -231,8 +266,6 @@ void ShaderFilter::renderToTexture(const float* positions, const float* textureC
                               textureCoordinates);
     }
     glDrawArrays(mode == DrawMode::triangles ? GL_TRIANGLES : GL_TRIANGLE_STRIP, 0, vertexCount);
-    sampleNearestAtUnit(kInputTextureUnit, false);
-    inputFramebuffer_.reset();
 }
 
 void ShaderFilter::informTargetsAboutNewFrame(MediaTime time) {

@@ -7,6 +7,7 @@
 
 #include "gpu/frame_graph.h"
 #include "gpu/gl_program.h"
+#include "gpu/input_sampling.h"
 #include "gpu/rotation.h"
 
 namespace zanvio {
@@ -63,6 +64,11 @@ protected:
     // that copies its input unturned and at its size hands the input itself to its targets.
     // The pass-through shader does.
     virtual bool copiesInput() const;
+    // The part of the input outside which the shader, with its uniforms as uploaded, gives every
+    // pixel exactly its input's colour at its own coordinate; nothing when any pixel may change.
+    // Asked on the processing queue before every full-frame draw: where pixels land on texels,
+    // only that part is drawn and the rest copied.
+    virtual std::optional<TextureArea> changedInputArea() const;
     // Whether the shaders read input 0 or 1 only at its interpolated coordinate.
     bool readsInputAtOwnCoordinate(int index) const;
 
@@ -82,6 +88,9 @@ protected:
 private:
     struct UniformState;
     bool handsInputOn() const;
+    void drawArrays(const float* positions, const float* textureCoordinates, int vertexCount, DrawMode mode);
+    // Copies the input where the shader would, then draws only the changed pixels.
+    void drawChangedPart(const PixelRect& changed, const float* positions, const float* textureCoordinates);
     void applyUniforms();
     void queueUpload(int location, int kind, const float* values, int count);
 

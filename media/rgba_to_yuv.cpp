@@ -20,19 +20,26 @@ uint8_t chroma(int32_t red, int32_t green, int32_t blue, int32_t weightRed, int3
 }  // namespace
 
 void convertRgbaToYuv420(const RgbaImage& picture, const Yuv420Planes& planes) {
-    const auto rowBytes = static_cast<size_t>(picture.width) * 4;
-    for (int y = 0; y < picture.height; y += 2) {
-        const uint8_t* top = picture.pixels.data() + static_cast<size_t>(y) * rowBytes;
+    // Held in locals: the byte stores below could alias the picture's fields, which would keep the
+    // compiler from knowing the loops' lengths, and so from vectorising them.
+    const int width = picture.width;
+    const int height = picture.height;
+    const auto rowBytes = static_cast<size_t>(width) * 4;
+    const uint8_t* const pixels = picture.pixels.data();
+    for (int y = 0; y < height; y += 2) {
+        const uint8_t* top = pixels + static_cast<size_t>(y) * rowBytes;
         const uint8_t* bottom = top + rowBytes;
         uint8_t* lumaTop = planes.luma + static_cast<ptrdiff_t>(y) * planes.lumaStride;
         uint8_t* lumaBottom = lumaTop + planes.lumaStride;
-        for (int x = 0; x < picture.width; ++x) {
+        for (int x = 0; x < width; ++x) {
             lumaTop[x] = luma(top + 4 * x);
+        }
+        for (int x = 0; x < width; ++x) {
             lumaBottom[x] = luma(bottom + 4 * x);
         }
         uint8_t* blue = planes.blue + static_cast<ptrdiff_t>(y / 2) * planes.blueStride;
         uint8_t* red = planes.red + static_cast<ptrdiff_t>(y / 2) * planes.redStride;
-        for (int x = 0; x < picture.width / 2; ++x) {
+        for (int x = 0; x < width / 2; ++x) {
             const uint8_t* a = top + 8 * x;
             const uint8_t* b = bottom + 8 * x;
             const int32_t r = a[0] + a[4] + b[0] + b[4];

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "distortions/radial_warps.h"
@@ -133,6 +134,79 @@ INSTANTIATE_TEST_SUITE_P(EveryWarp, RadialWarpReference, ::testing::ValuesIn(eve
                          [](const auto& testCase) {
                              return std::get<0>(testCase.param) + "_rotation" + std::to_string(std::get<1>(testCase.param));
                          });
+
+// The same warp drawn over the whole frame, as before the unchanged part was left to a copy.
+class WholeFrameWarp : public RadialWarp {
+public:
+    using RadialWarp::RadialWarp;
+
+protected:
+    std::optional<TextureArea> changedInputArea() const override { return std::nullopt; }
+};
+
+// A picture whose every pixel differs from its neighbours, so a pixel copied from the wrong place
+// or left out shows.
+RgbaImage noisyPicture(int width, int height) {
+    RgbaImage picture(width, height);
+    uint32_t state = 12345;
+    for (uint8_t& byte : picture.pixels) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<uint8_t>(state >> 24);
+    }
+    return picture;
+}
+
+// Where a warp drawn in part strays from the whole draw: each pixel must be the whole draw's, or
+// the input's at its own place, which the whole draw gives there up to its rounding (a few levels
+// on this noise); wherever the warp really moves the picture, it must be the whole draw's.
+std::string strays(const RgbaImage& part, const RgbaImage& whole, const RgbaImage& turnedInput) {
+    const auto same = [](const uint8_t* one, const uint8_t* other, int within) {
+        for (int channel = 0; channel < 4; ++channel) {
+            if (std::abs(one[channel] - other[channel]) > within) {
+                return false;
+            }
+        }
+        return true;
+    };
+    int count = 0;
+    std::string first;
+    for (int y = 0; y < part.height; ++y) {
+        for (int x = 0; x < part.width; ++x) {
+            const bool asWhole = same(part.pixel(x, y), whole.pixel(x, y), 0);
+            const bool copied = same(part.pixel(x, y), turnedInput.pixel(x, y), 0);
+            const bool moved = !same(whole.pixel(x, y), turnedInput.pixel(x, y), 32);
+            if (!(asWhole || (copied && !moved)) && count++ == 0) {
+                first = " first at " + std::to_string(x) + "," + std::to_string(y);
+            }
+        }
+    }
+    return count == 0 ? "" : std::to_string(count) + " pixels stray," + first;
+}
+
+TEST(RadialWarp, AWarpWithinItsRadiusDrawsOnlyThereAndCopiesTheRest) {
+    const RgbaImage input = noisyPicture(90, 160);
+    int confined = 0;
+    for (const auto& definition : radialWarpDefinitions()) {
+        if (definition.reach <= 0.0) {
+            continue;
+        }
+        ++confined;
+        // Unturned (a copy), turned as cameras are (a nearest draw); in place and near a corner.
+        for (const int rotation : {kNoRotation, kRotateRight, kRotateRightFlipVertical}) {
+            const RgbaImage turnedInput = renderStill(input, std::make_shared<ShaderFilter>(), rotation);
+            for (const Point centre : {definition.center, Point{0.1, 0.85}}) {
+                SCOPED_TRACE(std::string(definition.className) + " rotation " + std::to_string(rotation) + " at " +
+                             std::to_string(centre.x) + "," + std::to_string(centre.y));
+                auto part = std::make_shared<RadialWarp>(definition);
+                auto whole = std::make_shared<WholeFrameWarp>(definition);
+                part->setCenter(centre);
+                whole->setCenter(centre);
+                EXPECT_EQ(strays(renderStill(input, part, rotation), renderStill(input, whole, rotation), turnedInput), "");
+            }
+        }
+    }
+    EXPECT_GT(confined, 10);
+}
 
 TEST(RadialWarp, CentreFollowsTheInputRotation) {
     auto fatMan = std::dynamic_pointer_cast<RadialWarp>(makeDistortion("MugFatManEffect"));
