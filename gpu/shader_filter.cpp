@@ -172,6 +172,10 @@ std::optional<TextureArea> ShaderFilter::changedInputArea() const {
     return std::nullopt;
 }
 
+bool ShaderFilter::readsLandOnTexels() const {
+    return readsInputAtOwnCoordinate(0);
+}
+
 bool ShaderFilter::readsInputAtOwnCoordinate(int index) const {
     return index >= 0 && index < static_cast<int>(readsAtOwnCoordinate_.size()) &&
            readsAtOwnCoordinate_[static_cast<size_t>(index)];
@@ -219,7 +223,7 @@ void ShaderFilter::renderToTexture(const float* positions, const float* textureC
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     prepareProgram();
-    const SampledInput input{readsInputAtOwnCoordinate(0) || copiesInput(), inputFramebuffer_->size(), inputRotation_,
+    const SampledInput input{readsLandOnTexels() || copiesInput(), inputFramebuffer_->size(), inputRotation_,
                              textureCoordinates};
     const bool quad = mode == DrawMode::triangleStrip && vertexCount == 4;
     const bool nearest = quad && nearestSamplingIsExact(input, positions, size);

@@ -69,6 +69,10 @@ protected:
     // Asked on the processing queue before every full-frame draw: where pixels land on texels,
     // only that part is drawn and the rest copied.
     virtual std::optional<TextureArea> changedInputArea() const;
+    // Whether every read of input 0, with the uniforms as uploaded, lands on a texel centre wherever
+    // the output's pixel centres do: read at its own coordinate, or whole texels from it. Asked on
+    // the processing queue before every draw; such reads are made nearest.
+    virtual bool readsLandOnTexels() const;
     // Whether the shaders read input 0 or 1 only at its interpolated coordinate.
     bool readsInputAtOwnCoordinate(int index) const;
 

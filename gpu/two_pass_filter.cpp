@@ -1,5 +1,7 @@
 #include "gpu/two_pass_filter.h"
 
+#include <cmath>
+
 #include "gpu/processing_queue.h"
 #include "gpu/rotation.h"
 
@@ -18,6 +20,14 @@ void TexelStepPass::setTexelSpacing(double spacing) {
             uploadOffsets(outputFrameSize());
         }
     });
+}
+
+void TexelStepPass::setReadsWholeSteps(bool whole) {
+    ProcessingQueue::shared().runSync([&] { wholeSteps_ = whole; });
+}
+
+bool TexelStepPass::readsLandOnTexels() const {
+    return wholeSteps_ && spacing_ == std::floor(spacing_);
 }
 
 void TexelStepPass::setupFilterForSize(ImageSize outputSize) {
@@ -56,6 +66,11 @@ TwoPassFilter::TwoPassFilter(const std::string& vertexShader, const std::string&
 void TwoPassFilter::setFloatInBothPasses(const char* name, float value) {
     firstPass_->setFloat(firstPass_->uniformLocation(name), value);
     secondPass_->setFloat(secondPass_->uniformLocation(name), value);
+}
+
+void TwoPassFilter::setReadsWholeStepsInBothPasses(bool whole) {
+    firstPass_->setReadsWholeSteps(whole);
+    secondPass_->setReadsWholeSteps(whole);
 }
 
 }  // namespace zanvio

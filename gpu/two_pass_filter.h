@@ -19,9 +19,13 @@ public:
     // Re-runs the offsets for the current frame size.
     void setTexelSpacing(double spacing);
     double texelSpacing() const { return spacing_; }
+    // Tells whether the program, with its uniforms as set, reads only whole texel steps from the
+    // centre: with a whole spacing, every read then lands on a texel.
+    void setReadsWholeSteps(bool whole);
 
 protected:
     void setupFilterForSize(ImageSize outputSize) override;
+    bool readsLandOnTexels() const override;
 
 private:
     void uploadOffsets(ImageSize outputSize);
@@ -30,6 +34,7 @@ private:
     int widthOffsetUniform_;
     int heightOffsetUniform_;
     double spacing_ = 1.0;
+    bool wholeSteps_ = false;
 };
 
 // Two programs one after the other, the second reading the first's output: the first steps along
@@ -52,6 +57,7 @@ public:
 protected:
     // Uploads a float to the uniform of that name in both programs.
     void setFloatInBothPasses(const char* name, float value);
+    void setReadsWholeStepsInBothPasses(bool whole);
 
 private:
     std::shared_ptr<TexelStepPass> firstPass_;

@@ -9,6 +9,8 @@ namespace zanvio {
 namespace {
 
 constexpr int kMaxTaps = 8;
+// A tap under this share of the centre's weight moves no colour by as much as half a level.
+constexpr double kNegligibleWeight = 1.0 / 1024.0;
 
 // Neighbouring taps are read in pairs. Exactly the reads needed, unrolled: on a software
 // rasteriser every read written in the program costs, whether a uniform switches it off or not.
@@ -61,7 +63,11 @@ GaussianBlurFilter::GaussianBlurFilter(double radiusInPixels)
 }
 
 int GaussianBlurFilter::tapsForRadius(double radius) {
-    return std::clamp(static_cast<int>(std::ceil(3.0 * std::max(radius, 0.01))), 1, kMaxTaps);
+    const double sigma = std::max(radius, 0.01);
+    // exp(-k^2 / 2 sigma^2) stays above the negligible weight up to this k.
+    const double weighty = sigma * std::sqrt(-2.0 * std::log(kNegligibleWeight));
+    const int taps = std::min(static_cast<int>(std::ceil(3.0 * sigma)), static_cast<int>(std::floor(weighty)));
+    return std::clamp(taps, 1, kMaxTaps);
 }
 
 void GaussianBlurFilter::setBlurRadiusInPixels(double radius) {
@@ -76,17 +82,21 @@ void GaussianBlurFilter::setBlurRadiusInPixels(double radius) {
         total += 2.0 * weights[static_cast<size_t>(k)];
     }
     setFloatInBothPasses("centreWeight", static_cast<float>(1.0 / total));
-    // Taps past the ones in use weigh nothing, so the last pair may hold a single tap.
+    // Taps past the ones in use weigh nothing, so the last pair may hold a single tap. Pairs of one
+    // tap each read whole texels, which need no filtering.
+    bool wholeSteps = true;
     for (int pair = 1; pair <= pairsForTaps(compiledTaps_); ++pair) {
         const int near = 2 * pair - 1;
         const double nearWeight = weights[static_cast<size_t>(near)];
         const double farWeight = weights[static_cast<size_t>(near + 1)];
         const double weight = nearWeight + farWeight;
         const double offset = weight > 0.0 ? near + farWeight / weight : near;
+        wholeSteps = wholeSteps && offset == std::floor(offset);
         const std::string n = std::to_string(pair);
         setFloatInBothPasses(("pairWeight" + n).c_str(), static_cast<float>(weight / total));
         setFloatInBothPasses(("pairOffset" + n).c_str(), static_cast<float>(offset));
     }
+    setReadsWholeStepsInBothPasses(wholeSteps);
 }
 
 }  // namespace zanvio

@@ -7,7 +7,8 @@
 namespace zanvio {
 
 // A separable Gaussian blur whose radius is the standard deviation in pixels; taps reach three
-// deviations out, up to eight on each side. The program is made for the taps of the first radius:
+// deviations out, up to eight on each side, leaving out those that weigh under a thousandth of
+// the centre. The program is made for the taps of the first radius:
 // a later radius that needs more is cut to them (the weights still add up to one).
 class GaussianBlurFilter : public TwoPassFilter {
 public:

@@ -34,7 +34,8 @@ TEST(GaussianBlur, SpreadsAColumnByTheNormalWeightsOutToThreeDeviations) {
         double radius;
         int taps;
     };
-    for (const Case c : {Case{0.5, 2}, Case{1.0, 3}, Case{2.0, 6}}) {
+    // Half a pixel's second tap weighs a third of a thousandth of the centre: it is left out.
+    for (const Case c : {Case{0.5, 1}, Case{0.7, 2}, Case{1.0, 3}, Case{2.0, 6}}) {
         ASSERT_EQ(GaussianBlurFilter::tapsForRadius(c.radius), c.taps);
         const RgbaImage output = renderStill(brightColumn(), std::make_shared<GaussianBlurFilter>(c.radius), kNoRotation);
         for (int k = 0; k <= c.taps + 1; ++k) {
@@ -50,7 +51,7 @@ TEST(GaussianBlur, ALargerRadiusLaterIsCutToTheTapsItWasMadeFor) {
     blur->setBlurRadiusInPixels(2.0);
     const RgbaImage output = renderStill(brightColumn(), blur, kNoRotation);
     for (int k = 0; k <= 3; ++k) {
-        const double expected = k <= 2 ? 240.0 * gaussianShare(2.0, 2, k) : 0.0;
+        const double expected = k <= 1 ? 240.0 * gaussianShare(2.0, 1, k) : 0.0;
         EXPECT_NEAR(output.pixel(12 + k, 4)[0], expected, 1.5) << "texel " << k;
     }
 }
