@@ -160,14 +160,16 @@ RadialWarp::RadialWarp(const Definition& definition)
       centerUniform_(uniformLocation("center")),
       radiusUniform_(uniformLocation("radius")) {}
 
-std::optional<TextureArea> RadialWarp::changedInputArea() const {
+std::optional<PixelRect> RadialWarp::changedPixels(const SampledInput& input, const float* quad,
+                                                   ImageSize outputSize) const {
     const std::vector<float> center = uploadedValue(centerUniform_);
     const std::vector<float> radius = uploadedValue(radiusUniform_);
     if (reach_ <= 0.0 || center.size() != 2 || radius.size() != 1) {
         return std::nullopt;
     }
     const double half = reach_ * std::abs(radius[0]);
-    return TextureArea{center[0] - half, center[1] - half, center[0] + half, center[1] + half};
+    return outputPixelsReading(input, quad, outputSize,
+                               {center[0] - half, center[1] - half, center[0] + half, center[1] + half});
 }
 
 MugSwirlEffect::MugSwirlEffect() : RadialWarp(kSwirl) {}

@@ -32,7 +32,8 @@ public:
     FollowedFeature followedFeature() const override { return follows_; }
 
 protected:
-    std::optional<TextureArea> changedInputArea() const override;
+    std::optional<PixelRect> changedPixels(const SampledInput& input, const float* quad,
+                                           ImageSize outputSize) const override;
 
 private:
     const char* className_;

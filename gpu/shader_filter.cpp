@@ -168,7 +168,8 @@ bool ShaderFilter::copiesInput() const {
     return passThrough_;
 }
 
-std::optional<TextureArea> ShaderFilter::changedInputArea() const {
+std::optional<PixelRect> ShaderFilter::changedPixels(const SampledInput& /*input*/, const float* /*quad*/,
+                                                     ImageSize /*outputSize*/) const {
     return std::nullopt;
 }
 
@@ -227,8 +228,7 @@ void ShaderFilter::renderToTexture(const float* positions, const float* textureC
                              textureCoordinates};
     const bool quad = mode == DrawMode::triangleStrip && vertexCount == 4;
     const bool nearest = quad && nearestSamplingIsExact(input, positions, size);
-    const auto area = quad && !nearest ? changedInputArea() : std::nullopt;
-    const auto changed = area ? outputPixelsReading(input, positions, size, *area) : std::nullopt;
+    const auto changed = quad && !nearest ? changedPixels(input, positions, size) : std::nullopt;
     if (changed) {
         drawChangedPart(*changed, positions, textureCoordinates);
     } else {
@@ -254,6 +254,9 @@ void ShaderFilter::drawChangedPart(const PixelRect& changed, const float* positi
     if (changed.width > 0 && changed.height > 0) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(changed.x, changed.y, changed.width, changed.height);
+        // A shader may leave pixels out: there the background shows, as in a whole draw.
+        glClearColor(background_[0], background_[1], background_[2], background_[3]);
+        glClear(GL_COLOR_BUFFER_BIT);
         drawArrays(positions, textureCoordinates, 4, DrawMode::triangleStrip);
         glDisable(GL_SCISSOR_TEST);
     }

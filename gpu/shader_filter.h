@@ -64,11 +64,12 @@ protected:
     // that copies its input unturned and at its size hands the input itself to its targets.
     // The pass-through shader does.
     virtual bool copiesInput() const;
-    // The part of the input outside which the shader, with its uniforms as uploaded, gives every
-    // pixel exactly its input's colour at its own coordinate; nothing when any pixel may change.
-    // Asked on the processing queue before every full-frame draw: where pixels land on texels,
-    // only that part is drawn and the rest copied.
-    virtual std::optional<TextureArea> changedInputArea() const;
+    // The output pixels outside which the shader, with its uniforms as uploaded, gives every pixel
+    // its input's colour at its own (turned) coordinate; nothing when any pixel may change. Asked
+    // on the processing queue before every full-frame draw of an input that is not read at its
+    // own coordinate: the rest is copied, only these pixels drawn.
+    virtual std::optional<PixelRect> changedPixels(const SampledInput& input, const float* quad,
+                                                   ImageSize outputSize) const;
     // Whether every read of input 0, with the uniforms as uploaded, lands on a texel centre wherever
     // the output's pixel centres do: read at its own coordinate, or whole texels from it. Asked on
     // the processing queue before every draw; such reads are made nearest.

@@ -141,7 +141,10 @@ public:
     using RadialWarp::RadialWarp;
 
 protected:
-    std::optional<TextureArea> changedInputArea() const override { return std::nullopt; }
+    std::optional<PixelRect> changedPixels(const SampledInput& /*input*/, const float* /*quad*/,
+                                           ImageSize /*outputSize*/) const override {
+        return std::nullopt;
+    }
 };
 
 // A picture whose every pixel differs from its neighbours, so a pixel copied from the wrong place
