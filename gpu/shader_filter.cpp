@@ -243,7 +243,7 @@ void ShaderFilter::renderToTexture(const float* positions, const float* textureC
 
 void ShaderFilter::drawChangedPart(const PixelRect& changed, const float* positions, const float* textureCoordinates) {
     // Unturned, the copy is a plain one; turned, it is a draw that reads nearest, exact where
-    // pixels land on texels and about half the cost of the linear reads the changed part needs.
+    // pixels land on texels and on llvmpipe about a tenth of the cost of linear reads.
     if (inputRotation_ == kNoRotation) {
         inputFramebuffer_->copyInto(*outputFramebuffer_);
     } else {
