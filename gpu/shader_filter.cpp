@@ -254,9 +254,6 @@ void ShaderFilter::drawChangedPart(const PixelRect& changed, const float* positi
     if (changed.width > 0 && changed.height > 0) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(changed.x, changed.y, changed.width, changed.height);
-        // A shader may leave pixels out: there the background shows, as in a whole draw.
-        glClearColor(background_[0], background_[1], background_[2], background_[3]);
-        glClear(GL_COLOR_BUFFER_BIT);
         drawArrays(positions, textureCoordinates, 4, DrawMode::triangleStrip);
         glDisable(GL_SCISSOR_TEST);
     }

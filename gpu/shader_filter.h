@@ -94,7 +94,8 @@ private:
     struct UniformState;
     bool handsInputOn() const;
     void drawArrays(const float* positions, const float* textureCoordinates, int vertexCount, DrawMode mode);
-    // Copies the input where the shader would, then draws only the changed pixels.
+    // Copies the input where the shader would, then draws only the changed pixels (a shader that
+    // names them writes every pixel it draws).
     void drawChangedPart(const PixelRect& changed, const float* positions, const float* textureCoordinates);
     void applyUniforms();
     void queueUpload(int location, int kind, const float* values, int count);
