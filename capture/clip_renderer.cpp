@@ -14,6 +14,8 @@
 #include "effects/effect_filter_combo.h"
 #include "effects/effects_manager.h"
 #include "effects/face_following.h"
+#include "effects/frame_colour_stage.h"
+#include "effects/registered_classes.h"
 #include "gpu/picture_sources.h"
 #include "gpu/processing_queue.h"
 #include "gpu/rotation.h"
@@ -128,9 +130,17 @@ private:
     std::vector<float> samples_;
 };
 
+// How the clip's frames become its pictures.
+class ClipFrames {
+public:
+    virtual ~ClipFrames() = default;
+    // The frame the decoder holds, shown at a time, written through the effect.
+    virtual void write(MovieDecoder& decoder, double seconds, MediaEncoder& encoder) = 0;
+};
+
 // Upright frames pushed through an effect graph and read back, each frame first handed to the
 // face following when there is one.
-class ClipPictures {
+class ClipPictures : public ClipFrames {
 public:
     ClipPictures(std::shared_ptr<EffectFilterCombo> effect, ImageSize inputSize, ImageSize outputSize,
                  std::shared_ptr<FaceFollowing> following)
@@ -147,7 +157,7 @@ public:
             }
         });
     }
-    ~ClipPictures() {
+    ~ClipPictures() override {
         ProcessingQueue::shared().runSync([&] {
             effect_->removeAllTargets();
             camera_->removeAllTargets();
@@ -156,6 +166,12 @@ public:
     ClipPictures(const ClipPictures&) = delete;
     ClipPictures& operator=(const ClipPictures&) = delete;
 
+    void write(MovieDecoder& decoder, double seconds, MediaEncoder& encoder) override {
+        decoder.picture(decoded_);
+        encoder.writeVideoFrame(render(decoded_, seconds), MediaTime::fromSeconds(seconds, kClipTimeScale));
+    }
+
+private:
     // The frame's picture, valid until the next frame.
     const RgbaImage& render(const RgbaImage& frame, double seconds) {
         if (const auto& overlay = effect_->videoOverlay()) {
@@ -175,15 +191,28 @@ public:
         return picture_;
     }
 
-private:
     std::shared_ptr<EffectFilterCombo> effect_;
     ImageSize inputSize_;
     std::shared_ptr<RawFrameSource> camera_ = std::make_shared<RawFrameSource>();
     std::shared_ptr<ReadbackSink> sink_ = std::make_shared<ReadbackSink>();
     std::shared_ptr<FaceFollowing> following_;
+    RgbaImage decoded_;
     // Traded with the sink's frame, so both pictures are reused from frame to frame.
     RgbaImage picture_;
     int frames_ = 0;
+};
+
+// Frames worked in the encoder's 4:2:0 colours by colour stages alone, never leaving the CPU.
+class ColourStageFrames : public ClipFrames {
+public:
+    explicit ColourStageFrames(FrameColourChain chain) : chain_(std::move(chain)) {}
+
+    void write(MovieDecoder& decoder, double seconds, MediaEncoder& encoder) override {
+        encoder.writeVideoFrame(chain_.apply(decoder.picture420(), seconds), MediaTime::fromSeconds(seconds, kClipTimeScale));
+    }
+
+private:
+    FrameColourChain chain_;
 };
 
 // H.264 4:2:0 needs even sizes: an odd side grows by one pixel.
@@ -192,6 +221,23 @@ ImageSize encodableSize(ImageSize size) { return {size.width + size.width % 2, s
 // The live recording graph's rule: overlay movies are cropped to fill a 3:4 portrait picture.
 bool isThreeByFourPortrait(ImageSize size) {
     return std::abs(static_cast<double>(size.height) / size.width - 1.333) < 0.1;
+}
+
+// The path frames take: through the colour stages alone when they can, else the effect graph.
+std::unique_ptr<ClipFrames> clipFrames(const std::shared_ptr<Distortion>& distortion, const std::shared_ptr<FilterWrapper>& filter,
+                                       ImageSize inputSize, ImageSize outputSize, std::shared_ptr<FaceFollowing> following) {
+    const bool cropTo43Aspect = isThreeByFourPortrait(outputSize);
+    // Without a distortion, a filter whose colour stages all work on frames needs no GPU: no
+    // upload, no drawing, no reading back, and the frames stay in the encoder's colours.
+    if (registeredClasses().isKindOf(distortion->className, "NormalEffect") && inputSize == outputSize) {
+        if (const EffectRecipe* recipe = recipeForFilter(filter->Id)) {
+            if (auto chain = FrameColourChain::forRecipe(*recipe, outputSize, cropTo43Aspect)) {
+                return std::make_unique<ColourStageFrames>(std::move(*chain));
+            }
+        }
+    }
+    return std::make_unique<ClipPictures>(EffectsManager::effectWithDistortion(distortion, filter, cropTo43Aspect, false),
+                                          inputSize, outputSize, std::move(following));
 }
 
 }  // namespace
@@ -242,14 +288,11 @@ void ClipRenderer::render(const fs::path& input, const fs::path& output) const {
     const int framesPerSecond = std::max(1, static_cast<int>(std::lround(1.0 / decoder.frameInterval())));
     MediaEncoder encoder(output, VideoTrackSettings{size.width, size.height, framesPerSecond, kClipQuality, kClipEncoderSpeed, 1.0},
                          sound.settings());
-    ClipPictures pictures(EffectsManager::effectWithDistortion(distortion_, filter_, isThreeByFourPortrait(size), false),
-                          decoder.size(), size, faceFollowing_);
-    RgbaImage decoded;
+    const std::unique_ptr<ClipFrames> pictures = clipFrames(distortion_, filter_, decoder.size(), size, faceFollowing_);
     int64_t frames = 0;
     while (decoder.decodeNext()) {
         const double seconds = decoder.frameTime();
-        decoder.picture(decoded);
-        encoder.writeVideoFrame(pictures.render(decoded, seconds), MediaTime::fromSeconds(seconds, kClipTimeScale));
+        pictures->write(decoder, seconds, encoder);
         sound.writeUntil(encoder, MediaTime::fromSeconds(seconds + decoder.frameInterval(), kClipTimeScale));
         ++frames;
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "base/hidden_temporary.h"
@@ -44,6 +45,31 @@ ffmpeg::CodecContext createEncoder(const AVCodec* codec, const AVFormatContext& 
     return context;
 }
 
+ImageSize sizeOf(const RgbaImage& picture) {
+    return {picture.width, picture.height};
+}
+ImageSize sizeOf(const Yuv420View& picture) {
+    return picture.size;
+}
+
+void fill(const Yuv420Planes& planes, const RgbaImage& picture) {
+    convertRgbaToYuv420(picture, planes);
+}
+
+void copyPlane(uint8_t* into, int intoStride, const uint8_t* from, int fromStride, int width, int height) {
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(into + static_cast<ptrdiff_t>(y) * intoStride, from + static_cast<ptrdiff_t>(y) * fromStride,
+                    static_cast<size_t>(width));
+    }
+}
+
+void fill(const Yuv420Planes& planes, const Yuv420View& picture) {
+    const auto [width, height] = picture.size;
+    copyPlane(planes.luma, planes.lumaStride, picture.luma, picture.lumaStride, width, height);
+    copyPlane(planes.blue, planes.blueStride, picture.blue, picture.blueStride, width / 2, height / 2);
+    copyPlane(planes.red, planes.redStride, picture.red, picture.redStride, width / 2, height / 2);
+}
+
 }  // namespace
 
 class MediaEncoder::Impl {
@@ -53,7 +79,8 @@ public:
     ~Impl();
 
     void writeVideoFrame(const RgbaImage& frame);
-    bool writeVideoFrame(const RgbaImage& frame, MediaTime time);
+    template <typename Picture>
+    bool writeVideoFrame(const Picture& frame, MediaTime time);
 
     void writeAudio(size_t track, std::span<const float> interleaved);
 
@@ -77,7 +104,8 @@ private:
     void openAudio(const AudioTrackSettings& settings);
     AudioTrack& audioTrack(size_t track);
     void requireOpen(const Track& track, const char* what) const;
-    void encodeVideo(const RgbaImage& frame, int64_t pts);
+    template <typename Picture>
+    void encodeVideo(const Picture& frame, int64_t pts);
     void encodeAudioFrame(AudioTrack& audio, const float* interleaved, int sampleCount);
     void drain(Track& track, const AVFrame* frame);
     void discardTemporary();
@@ -233,7 +261,8 @@ void MediaEncoder::Impl::writeVideoFrame(const RgbaImage& frame) {
     encodeVideo(frame, std::max(pts, lastVideoPts_ + 1));
 }
 
-bool MediaEncoder::Impl::writeVideoFrame(const RgbaImage& frame, MediaTime time) {
+template <typename Picture>
+bool MediaEncoder::Impl::writeVideoFrame(const Picture& frame, MediaTime time) {
     requireOpen(video_, "pictures");
     const int64_t pts = av_rescale_q(time.value, AVRational{1, time.timescale}, kVideoTimeBase);
     if (pts <= lastVideoPts_) {
@@ -249,13 +278,15 @@ void MediaEncoder::Impl::requireOpen(const Track& track, const char* what) const
     }
 }
 
-void MediaEncoder::Impl::encodeVideo(const RgbaImage& frame, int64_t pts) {
-    if (frame.width != video_.codec->width || frame.height != video_.codec->height) {
+template <typename Picture>
+void MediaEncoder::Impl::encodeVideo(const Picture& frame, int64_t pts) {
+    if (sizeOf(frame) != ImageSize{video_.codec->width, video_.codec->height}) {
         throw MediaError("picture size differs from the track of " + path_.filename().string());
     }
     ffmpeg::check(av_frame_make_writable(videoFrame_.get()), "cannot reuse a video frame");
-    convertRgbaToYuv420(frame, Yuv420Planes{videoFrame_->data[0], videoFrame_->data[1], videoFrame_->data[2],
-                                            videoFrame_->linesize[0], videoFrame_->linesize[1], videoFrame_->linesize[2]});
+    fill(Yuv420Planes{videoFrame_->data[0], videoFrame_->data[1], videoFrame_->data[2], videoFrame_->linesize[0],
+                      videoFrame_->linesize[1], videoFrame_->linesize[2]},
+         frame);
     videoFrame_->pts = pts;
     drain(video_, videoFrame_.get());
     lastVideoPts_ = pts;
@@ -354,6 +385,10 @@ void MediaEncoder::writeVideoFrame(const RgbaImage& frame) {
 }
 
 bool MediaEncoder::writeVideoFrame(const RgbaImage& frame, MediaTime time) {
+    return impl_->writeVideoFrame(frame, time);
+}
+
+bool MediaEncoder::writeVideoFrame(const Yuv420View& frame, MediaTime time) {
     return impl_->writeVideoFrame(frame, time);
 }
 

@@ -14,6 +14,7 @@
 
 #include "base/media_time.h"
 #include "media/picture_file.h"
+#include "media/yuv420.h"
 
 namespace zanvio {
 
@@ -53,6 +54,8 @@ public:
     // Appends a frame shown at the given time. Returns false, writing nothing, when the time
     // is not later than the previous frame's (a late camera frame is dropped, not reordered).
     bool writeVideoFrame(const RgbaImage& frame, MediaTime time);
+    // The same for a picture already in the encoder's colours (studio-range BT.601 4:2:0).
+    bool writeVideoFrame(const Yuv420View& frame, MediaTime time);
 
     // Appends interleaved samples (channels per sample frame) at the track's sample rate.
     void writeAudio(std::span<const float> interleaved) { writeAudio(0, interleaved); }

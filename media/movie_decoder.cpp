@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "media/ffmpeg.h"
+#include "media/rgba_to_yuv.h"
 
 namespace zanvio {
 
@@ -20,6 +21,7 @@ public:
     bool decodeNext();
     double frameTime() const { return frameTime_; }
     void picture(RgbaImage& into);
+    Yuv420View picture420();
 
     void rewind();
     void decodeFrameAt(double seconds, bool repeat = true);
@@ -31,6 +33,8 @@ private:
     // Whether the file's index holds a key frame after the frame in hand and at or before a time.
     bool keyFrameAfterFrameInHand(int64_t target) const;
     double timeOf(const AVFrame& frame) const;
+    // Whether the frame in hand is already in the encoder's colours.
+    bool holdsEncoderColours() const;
 
     std::filesystem::path path_;
     ffmpeg::InputFormat input_;
@@ -39,6 +43,8 @@ private:
     ffmpeg::Packet packet_;
     ffmpeg::Frame frame_;
     ffmpeg::Frame converted_;
+    RgbaImage rgba_;
+    Yuv420Picture picture420_;
     // The frame after the one asked for, decoded while searching for a time.
     ffmpeg::Frame lookahead_;
     bool lookaheadPending_ = false;
@@ -166,6 +172,30 @@ void MovieDecoder::Impl::picture(RgbaImage& into) {
     }
 }
 
+bool MovieDecoder::Impl::holdsEncoderColours() const {
+    // The colours the RGBA conversion reads as BT.601, as it does.
+    return frame_->format == AV_PIX_FMT_YUV420P && frame_->colorspace != AVCOL_SPC_BT709 &&
+           frame_->color_range != AVCOL_RANGE_JPEG;
+}
+
+Yuv420View MovieDecoder::Impl::picture420() {
+    const ImageSize size{frame_->width, frame_->height};
+    if (size.width % 2 != 0 || size.height % 2 != 0) {
+        throw MediaError("the pictures of " + path_.string() + " have an odd size, which 4:2:0 cannot hold");
+    }
+    if (holdsEncoderColours()) {
+        return {frame_->data[0], frame_->data[1], frame_->data[2], frame_->linesize[0], frame_->linesize[1],
+                frame_->linesize[2], size};
+    }
+    // Other formats and colours through RGBA, whose conversion knows their matrix and range.
+    picture(rgba_);
+    if (picture420_.size() != size) {
+        picture420_ = Yuv420Picture(size);
+    }
+    convertRgbaToYuv420(rgba_, picture420_.planes());
+    return picture420_.view();
+}
+
 void MovieDecoder::Impl::rewind() {
     ffmpeg::check(av_seek_frame(input_.get(), stream_, startPts_, AVSEEK_FLAG_BACKWARD),
                   "cannot rewind " + path_.string());
@@ -244,6 +274,10 @@ RgbaImage MovieDecoder::picture() {
 
 void MovieDecoder::picture(RgbaImage& into) {
     impl_->picture(into);
+}
+
+Yuv420View MovieDecoder::picture420() {
+    return impl_->picture420();
 }
 
 void MovieDecoder::rewind() {

@@ -5,6 +5,7 @@
 
 #include "base/geometry.h"
 #include "media/picture_file.h"
+#include "media/yuv420.h"
 
 namespace zanvio {
 
@@ -30,6 +31,9 @@ public:
     RgbaImage picture();
     // The same into a picture of the caller's, which keeps its memory when the size matches.
     void picture(RgbaImage& into);
+    // The frame last decoded in the encoder's colours (studio-range BT.601 4:2:0); throws
+    // MediaError for a movie of odd size. Valid until the next call or frame.
+    Yuv420View picture420();
 
     // Back to the first frame.
     void rewind();

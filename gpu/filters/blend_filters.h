@@ -35,9 +35,11 @@ public:
     double smoothing() const { return smoothing_.get(); }
     void setKeyColour(double red, double green, double blue) { keyChroma_.set(chroma(red, green, blue)); }
 
-private:
-    // The key's chroma is the same for every pixel, so it is worked out once, when the key is set.
+    // The chroma distances are measured in, of a colour with channels 0..1. The key's is the same
+    // for every pixel, so it is worked out once, when the key is set.
     static Point chroma(double red, double green, double blue);
+
+private:
 
     FilterParameter<double> threshold_{*this, "threshold", 0.4};
     FilterParameter<double> smoothing_{*this, "smoothing", 0.1};

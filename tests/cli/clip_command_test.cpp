@@ -127,6 +127,8 @@ TEST_F(ClipCommand, KeepsTheVideosSizeAndLengthWithItsSoundOrTheVoice) {
     };
     const Case cases[] = {
         {{"--distortion", "NormalEffect", "--filter", "0"}, 0.95 * kToneHertz, 1.05 * kToneHertz},
+        // A colour lookup alone is worked on the decoded frames.
+        {{"--distortion", "NormalEffect", "--filter", "2"}, 0.95 * kToneHertz, 1.05 * kToneHertz},
         // +1500 cents lifts the tone 2.4 times.
         {{"--distortion", "MugBigNoseEffect", "--filter", "3", "--voice", "Chipmunk"}, 1.8 * kToneHertz, 2.6 * kToneHertz},
     };
