@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/face_following_choice.h"
 #include "effects/effects_manager.h"
+#include "effects/registered_classes.h"
 
 namespace zanvio::cli {
 
@@ -21,7 +22,7 @@ int runClip(const std::vector<std::string>& words) {
     if (output.extension() != ".mp4") {
         throw UsageError("--out must end in .mp4");
     }
-    const SelectionLists lists = buildSelectionLists(EffectsManager::instance());
+    const SelectionLists lists = buildSelectionLists(EffectsManager::instance(), registeredClasses(), DistortionInstances::leftOut);
     // Without a voice the clip keeps the video's own sound; "Normal" only stands in while the
     // other choices are checked.
     EffectSelection selection = chosenSelection(lists, distortion, filter, voice.value_or("Normal"));

@@ -23,6 +23,7 @@
 #include "cli/commands.h"
 #include "cli/face_following_choice.h"
 #include "effects/effects_manager.h"
+#include "effects/registered_classes.h"
 
 namespace zanvio::cli {
 namespace {
@@ -88,7 +89,7 @@ int runMake(const std::vector<std::string>& words) {
         throw UsageError("--front and --back exclude each other");
     }
     const double seconds = arguments.number("--seconds", 1.0, 600.0).value_or(5.0);
-    const SelectionLists lists = buildSelectionLists(EffectsManager::instance());
+    const SelectionLists lists = buildSelectionLists(EffectsManager::instance(), registeredClasses(), DistortionInstances::leftOut);
     const EffectSelection selection =
         chosenSelection(lists, arguments.value("--distortion").value_or("NormalEffect"),
                         arguments.number("--filter", kLowestFilterNumber, kHighestFilterNumber).value_or(0), arguments.value("--voice").value_or("Normal"));

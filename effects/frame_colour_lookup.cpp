@@ -4,6 +4,8 @@
 #include <cmath>
 #include <new>
 
+#include <sys/mman.h>
+
 #include "media/media_error.h"
 #include "media/rgba_to_yuv.h"
 
@@ -12,6 +14,8 @@ namespace {
 
 constexpr int kTilesAcross = 8;
 constexpr size_t kColours = size_t{1} << 24;
+constexpr uintptr_t kHugePage = uintptr_t{1} << 21;
+constexpr uint32_t kChromaField = 0xfff;
 
 // Studio-range BT.601 to RGB 0..255, as the decoder's conversion reads frames.
 std::array<int, 3> rgbOf(uint32_t luma, uint32_t blue, uint32_t red) {
@@ -24,7 +28,7 @@ std::array<int, 3> rgbOf(uint32_t luma, uint32_t blue, uint32_t red) {
 
 }  // namespace
 
-FrameColourLookup::FrameColourLookup(const RgbaImage& lookupPicture) {
+FrameColourLookup::FrameColourLookup(const RgbaImage& lookupPicture) : answers_(kColours) {
     if (lookupPicture.width != kSteps * kTilesAcross || lookupPicture.height != kSteps * kTilesAcross) {
         throw MediaError("a lookup picture must be 512x512");
     }
@@ -39,10 +43,21 @@ FrameColourLookup::FrameColourLookup(const RgbaImage& lookupPicture) {
             }
         }
     }
-    answers_.reset(static_cast<uint32_t*>(std::calloc(kColours, sizeof(uint32_t))));
-    if (!answers_) {
+}
+
+FrameColourLookup::AnswerMemory::AnswerMemory(size_t count) : length_(count * sizeof(uint32_t) + kHugePage) {
+    mapping_ = mmap(nullptr, length_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping_ == MAP_FAILED) {
         throw std::bad_alloc();
     }
+    const auto start = (reinterpret_cast<uintptr_t>(mapping_) + kHugePage - 1) & ~(kHugePage - 1);
+    answers_ = reinterpret_cast<uint32_t*>(start);
+    // Only advice: without huge pages the table works the same, a little slower.
+    madvise(answers_, count * sizeof(uint32_t), MADV_HUGEPAGE);
+}
+
+FrameColourLookup::AnswerMemory::~AnswerMemory() {
+    munmap(mapping_, length_);
 }
 
 uint32_t FrameColourLookup::workOut(uint32_t luma, uint32_t blue, uint32_t red) const {
@@ -67,11 +82,18 @@ uint32_t FrameColourLookup::workOut(uint32_t luma, uint32_t blue, uint32_t red) 
             sum[c] += w * entry[c];
         }
     }
-    uint32_t answer = 0;
+    int looked[3];
     for (int c = 0; c < 3; ++c) {
-        answer |= static_cast<uint32_t>(std::lround(std::clamp(sum[c], 0.0f, 255.0f))) << (8 * c);
+        looked[c] = static_cast<int>(std::lround(std::clamp(sum[c], 0.0f, 255.0f)));
     }
-    return answer | static_cast<uint32_t>(bt601::luma(answer & 255, answer >> 8 & 255, answer >> 16 & 255)) << 24;
+    // Chroma in quarter levels, so that four pixels' add up to their block's in sixteenths.
+    const auto quarters = [&](int32_t weightRed, int32_t weightGreen, int32_t weightBlue) {
+        const double chroma = 128.0 + (weightRed * looked[0] + weightGreen * looked[1] + weightBlue * looked[2]) / 65536.0;
+        return static_cast<uint32_t>(std::lround(4.0 * chroma));
+    };
+    return static_cast<uint32_t>(bt601::luma(looked[0], looked[1], looked[2])) << 24 |
+           quarters(bt601::kRedRed, bt601::kRedGreen, bt601::kRedBlue) << 12 |
+           quarters(bt601::kBlueRed, bt601::kBlueGreen, bt601::kBlueBlue);
 }
 
 uint32_t FrameColourLookup::answer(uint32_t luma, uint32_t blue, uint32_t red) {
@@ -95,19 +117,18 @@ void FrameColourLookup::apply(const Yuv420View& frame, double, Yuv420Picture& in
         uint8_t* outBlue = out.blue + static_cast<ptrdiff_t>(y / 2) * out.blueStride;
         uint8_t* outRed = out.red + static_cast<ptrdiff_t>(y / 2) * out.redStride;
         for (int x = 0; x < width / 2; ++x) {
-            uint32_t sums[3] = {0, 0, 0};
+            // The four answers' chroma fields add up without carrying into each other; the lumas'
+            // overflow is cut off.
+            uint32_t sum = 0;
             for (int row = 0; row < 2; ++row) {
                 for (int column = 2 * x; column < 2 * x + 2; ++column) {
                     const uint32_t found = answer(lumaRows[row][column], blue[x], red[x]);
                     outRows[row][column] = static_cast<uint8_t>(found >> 24);
-                    for (int c = 0; c < 3; ++c) {
-                        sums[c] += found >> (8 * c) & 255;
-                    }
+                    sum += found;
                 }
             }
-            const auto r = static_cast<int32_t>(sums[0]), g = static_cast<int32_t>(sums[1]), b = static_cast<int32_t>(sums[2]);
-            outBlue[x] = bt601::blueOfFour(r, g, b);
-            outRed[x] = bt601::redOfFour(r, g, b);
+            outBlue[x] = static_cast<uint8_t>(((sum & kChromaField) + 8) >> 4);
+            outRed[x] = static_cast<uint8_t>(((sum >> 12 & kChromaField) + 8) >> 4);
         }
     }
 }

@@ -30,13 +30,16 @@ std::shared_ptr<const RgbaImage> filterPlaceholderImage() {
     return image;
 }
 
-SelectionLists buildSelectionLists(const EffectsManager& catalogue, const ClassRegistry& classes) {
+SelectionLists buildSelectionLists(const EffectsManager& catalogue, const ClassRegistry& classes,
+                                   DistortionInstances instances) {
     SelectionLists lists;
     const auto placeholder = filterPlaceholderImage();
     for (const auto& record : catalogue.distortions()) {
         auto entry = std::make_shared<DistortionFilter>();
         entry->filteredImage = placeholder;
-        entry->objEffectFilter = std::dynamic_pointer_cast<ImageFilter>(classes.create(record->className));
+        if (instances == DistortionInstances::made) {
+            entry->objEffectFilter = std::dynamic_pointer_cast<ImageFilter>(classes.create(record->className));
+        }
         entry->distortion = record;
         entry->isSelected = classes.contains(record->className) && classes.isKindOf(record->className, "NormalEffect");
         lists.arrDistortion.push_back(std::move(entry));

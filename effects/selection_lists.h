@@ -61,10 +61,15 @@ struct EffectSelection {
 // The one rule for the voice chosen when nothing else is: its name is "normal" in any letter case.
 bool isNormalVoice(const std::string& name);
 
+// Whether each distortion entry holds an unconnected instance of its class, as the pickers' live
+// pictures need; a program that only looks choices up does without their shaders.
+enum class DistortionInstances { made, leftOut };
+
 // Wraps every catalogue entry, distortions first, then colour filters, then voices. Preselected:
 // the distortion whose class is, or derives from, NormalEffect, and the voice named "normal" in
 // any letter case.
-SelectionLists buildSelectionLists(const EffectsManager& catalogue, const ClassRegistry& classes = registeredClasses());
+SelectionLists buildSelectionLists(const EffectsManager& catalogue, const ClassRegistry& classes = registeredClasses(),
+                                   DistortionInstances instances = DistortionInstances::made);
 
 // The picture every picker entry starts with, "filter_placeholder.png" from the bundle, read once;
 // none when it cannot be read.

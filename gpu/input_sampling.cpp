@@ -5,14 +5,23 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <regex>
 
 namespace zanvio {
 namespace {
 
 std::ptrdiff_t matches(const std::string& text, const std::string& pattern) {
-    const std::regex expression(pattern);
-    return std::distance(std::sregex_iterator(text.begin(), text.end(), expression), std::sregex_iterator());
+    // Every filter asks with the same few patterns, and compiling one costs more than using it.
+    static std::mutex mutex;
+    static std::map<std::string, std::regex, std::less<>> compiled;
+    const std::regex* expression = nullptr;
+    {
+        std::lock_guard lock(mutex);
+        expression = &compiled.try_emplace(pattern, pattern).first->second;
+    }
+    return std::distance(std::sregex_iterator(text.begin(), text.end(), *expression), std::sregex_iterator());
 }
 
 GLuint nearestSampler() {
