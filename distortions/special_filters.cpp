@@ -23,69 +23,62 @@ int strongBlurSidePoints(double size) {
     return std::max(static_cast<int>(std::floor(size * 0.5 / 2.0)) + 1, 5);
 }
 
-// Reads a side in the second pass: at least two pairs of texels, so that a filter made at the
-// default size takes the sizes up to ten exactly (four texels a side).
+// Reads a side: at least two, so that a filter made at the default size takes the sizes up to ten
+// exactly (four texels a side, read in pairs).
 constexpr int kMinStrongBlurPairs = 2;
-constexpr int kMaxStrongBlurPairs = 8;
+constexpr int kMaxStrongBlurPairs = 16;
 
 double strongBlurTapDistance(int tap, int sidePoints, double size) {
     return static_cast<double>(tap) / sidePoints * size * 0.5;
 }
 
+int compiledStrongBlurSidePoints(double size) {
+    return std::min(strongBlurSidePoints(size), kMaxStrongBlurSidePoints);
+}
+
+// A read for every texel the samples of the size touch.
 int strongBlurPairs(double size) {
-    const int sidePoints = std::min(strongBlurSidePoints(size), kMaxStrongBlurSidePoints);
+    const int sidePoints = compiledStrongBlurSidePoints(size);
     const auto reach = static_cast<int>(std::ceil(strongBlurTapDistance(sidePoints - 1, sidePoints, size)));
-    return std::clamp((reach + 1) / 2, kMinStrongBlurPairs, kMaxStrongBlurPairs);
+    return std::clamp(reach, kMinStrongBlurPairs, kMaxStrongBlurPairs);
 }
 
-// Taps unrolled, each at a varying of its own: weights and reaches are worked out on the CPU for
-// the size, so a fragment only reads and adds.
-std::string strongBlurVertexShader(int sidePoints) {
-    std::string source = R"(
-attribute vec4 position;
-attribute vec4 inputTextureCoordinate;
-uniform highp float texelWidthOffset;
-uniform highp float texelHeightOffset;
-uniform highp float blurSize;
-varying highp vec2 textureCoordinate;
-)";
-    for (int k = 1; k < sidePoints; ++k) {
-        const std::string n = std::to_string(k);
-        source += "uniform highp float tapReach" + n + ";\nvarying highp vec2 forward" + n +
-                  ";\nvarying highp vec2 backward" + n + ";\n";
+// A sample's part of a texel weighing less than this moves no colour by two levels: it goes to
+// the sample's other texel, which saves a read.
+constexpr double kNegligiblePart = 1.0 / 128.0;
+
+// Adds a sample either side of the centre, at a distance in texels, to one side's texel weights as
+// a linear-filtered read takes it: a sample between two texels splits between them, and both
+// sides' samples within the first texel land on the centre.
+void addSamplePair(std::vector<double>& texels, double distance, double weight) {
+    const auto inner = static_cast<size_t>(std::floor(distance));
+    double share = distance - std::floor(distance);
+    if (weight * share < kNegligiblePart) {
+        share = 0.0;
+    } else if (weight * (1.0 - share) < kNegligiblePart) {
+        share = 1.0;
     }
-    source += R"(void main() {
-    gl_Position = position;
-    textureCoordinate = inputTextureCoordinate.xy;
-    highp vec2 halfStep = vec2(texelWidthOffset, texelHeightOffset) * blurSize * 0.5;
-)";
-    for (int k = 1; k < sidePoints; ++k) {
-        const std::string n = std::to_string(k);
-        source += "    forward" + n + " = textureCoordinate + halfStep * tapReach" + n + ";\n    backward" + n +
-                  " = textureCoordinate - halfStep * tapReach" + n + ";\n";
-    }
-    return source + "}\n";
+    texels.resize(std::max(texels.size(), inner + 2), 0.0);
+    texels[inner] += weight * (1.0 - share) * (inner == 0 ? 2.0 : 1.0);
+    texels[inner + 1] += weight * share;
 }
 
-std::string strongBlurFragmentShader(int sidePoints) {
-    std::string source = R"(
-precision highp float;
-uniform sampler2D inputImageTexture;
-uniform highp float centreWeight;
-varying highp vec2 textureCoordinate;
-)";
-    for (int k = 1; k < sidePoints; ++k) {
-        const std::string n = std::to_string(k);
-        source += "uniform highp float tapWeight" + n + ";\nvarying highp vec2 forward" + n +
-                  ";\nvarying highp vec2 backward" + n + ";\n";
+// The woozy blur's taps, in blur sizes, and their weights, centre first.
+constexpr double kWoozyTapSteps[] = {0.0, 1.3846153846, 3.2307692308};
+constexpr double kWoozyTapWeights[] = {0.2270270270, 0.3162162162, 0.0702702703};
+constexpr double kWoozyDefaultSize = 4.0;
+
+std::vector<double> woozyTexels(double size) {
+    std::vector<double> texels{kWoozyTapWeights[0]};
+    for (size_t tap = 1; tap < std::size(kWoozyTapSteps); ++tap) {
+        addSamplePair(texels, std::abs(kWoozyTapSteps[tap] * size), kWoozyTapWeights[tap]);
     }
-    source += "void main() {\n    vec4 colour = texture2D(inputImageTexture, textureCoordinate) * centreWeight;\n";
-    for (int k = 1; k < sidePoints; ++k) {
-        const std::string n = std::to_string(k);
-        source += "    colour += (texture2D(inputImageTexture, forward" + n +
-                  ") + texture2D(inputImageTexture, backward" + n + ")) * tapWeight" + n + ";\n";
-    }
-    return source + "    gl_FragColor = vec4(colour.rgb, 1.0);\n}\n";
+    return texels;
+}
+
+// The texels off the centre that weigh something.
+int texelsWeighing(const std::vector<double>& texels) {
+    return static_cast<int>(std::count_if(texels.begin() + 1, texels.end(), [](double weight) { return weight > 0.0; }));
 }
 
 constexpr const char* kNoiseShader = R"(
@@ -132,113 +125,29 @@ void main() {
 }
 )";
 
-// One varying per tap: a varying array costs a software rasteriser much more.
-constexpr const char* kWoozyVertexShader = R"(
-attribute vec4 position;
-attribute vec4 inputTextureCoordinate;
-uniform highp float texelWidthOffset;
-uniform highp float texelHeightOffset;
-uniform highp float blurSize;
-varying highp vec2 centreCoordinate;
-varying highp vec2 nearForwardCoordinate;
-varying highp vec2 nearBackwardCoordinate;
-varying highp vec2 farForwardCoordinate;
-varying highp vec2 farBackwardCoordinate;
-void main() {
-    gl_Position = position;
-    highp vec2 stepSize = vec2(texelWidthOffset, texelHeightOffset) * blurSize;
-    centreCoordinate = inputTextureCoordinate.xy;
-    nearForwardCoordinate = inputTextureCoordinate.xy + stepSize * 1.3846153846;
-    nearBackwardCoordinate = inputTextureCoordinate.xy - stepSize * 1.3846153846;
-    farForwardCoordinate = inputTextureCoordinate.xy + stepSize * 3.2307692308;
-    farBackwardCoordinate = inputTextureCoordinate.xy - stepSize * 3.2307692308;
-}
-)";
-
-constexpr const char* kWoozyFragmentShader = R"(
-precision highp float;
-uniform sampler2D inputImageTexture;
-varying highp vec2 centreCoordinate;
-varying highp vec2 nearForwardCoordinate;
-varying highp vec2 nearBackwardCoordinate;
-varying highp vec2 farForwardCoordinate;
-varying highp vec2 farBackwardCoordinate;
-void main() {
-    gl_FragColor = texture2D(inputImageTexture, centreCoordinate) * 0.2270270270 +
-                   (texture2D(inputImageTexture, nearForwardCoordinate) +
-                    texture2D(inputImageTexture, nearBackwardCoordinate)) * 0.3162162162 +
-                   (texture2D(inputImageTexture, farForwardCoordinate) +
-                    texture2D(inputImageTexture, farBackwardCoordinate)) * 0.0702702703;
-}
-)";
-
 }  // namespace
 
 StrongBlurFilter::StrongBlurFilter(double size)
-    : TwoPassFilter(strongBlurVertexShader(compiledSidePoints(size)), strongBlurFragmentShader(compiledSidePoints(size)),
-                    GaussianBlurFilter::kPairedReadsVertexShader,
-                    GaussianBlurFilter::pairedReadsFragmentShader(strongBlurPairs(size))),
-      compiledSidePoints_(compiledSidePoints(size)),
-      compiledPairs_(strongBlurPairs(size)) {
+    : PairedReadsBlur(strongBlurPairs(size)), compiledSidePoints_(compiledStrongBlurSidePoints(size)) {
     setBlurSize(size);
-}
-
-int StrongBlurFilter::compiledSidePoints(double size) {
-    return std::min(strongBlurSidePoints(size), kMaxStrongBlurSidePoints);
 }
 
 void StrongBlurFilter::setBlurSize(double size) {
     blurSize_ = size;
     setVerticalTexelSpacing(1.0);
     setHorizontalTexelSpacing(1.0);
-    setFloatInBothPasses("blurSize", static_cast<float>(size));
-    // The listed weights are stretched over the side points; the taps past them weigh nothing.
+    // The listed weights are stretched over the side points.
     const int sidePoints = std::min(strongBlurSidePoints(size), compiledSidePoints_);
     const double sideFactor = 5.0 / sidePoints;
     const auto listed = [&](int index) { return kStrongBlurWeights[std::min(index, 5)] * sideFactor; };
-    firstPass().setFloat(firstPass().uniformLocation("centreWeight"), static_cast<float>(listed(0)));
-    // The second pass's texels of one side (index 0 the centre, which both sides share): a tap
-    // between two texels splits its weight between them as a linear-filtered read would.
-    std::vector<double> texels(
-        static_cast<size_t>(std::ceil(strongBlurTapDistance(sidePoints - 1, sidePoints, size))) + 2, 0.0);
-    texels[0] = listed(0);
-    for (int k = 1; k < compiledSidePoints_; ++k) {
-        const std::string n = std::to_string(k);
+    std::vector<double> texels{listed(0)};
+    for (int k = 1; k < sidePoints; ++k) {
         const double position = k * sideFactor;
         const int below = static_cast<int>(std::floor(position));
-        const double weight =
-            k < sidePoints ? listed(below) + (listed(below + 1) - listed(below)) * (position - below) : 0.0;
-        setFloatInBothPasses(("tapWeight" + n).c_str(), static_cast<float>(weight));
-        setFloatInBothPasses(("tapReach" + n).c_str(), static_cast<float>(static_cast<double>(k) / sidePoints));
-        if (k < sidePoints) {
-            const double distance = strongBlurTapDistance(k, sidePoints, size);
-            const auto inner = static_cast<size_t>(std::floor(distance));
-            const double share = distance - std::floor(distance);
-            texels[inner] += weight * (1.0 - share) * (inner == 0 ? 2.0 : 1.0);
-            texels[inner + 1] += weight * share;
-        }
+        const double weight = listed(below) + (listed(below + 1) - listed(below)) * (position - below);
+        addSamplePair(texels, strongBlurTapDistance(k, sidePoints, size), weight);
     }
-    setPairedReads(texels);
-}
-
-void StrongBlurFilter::setPairedReads(const std::vector<double>& texels) {
-    secondPass().setFloat(secondPass().uniformLocation("centreWeight"), static_cast<float>(texels[0]));
-    // The texels of a side go to the reads in runs of equal length, each read placed at its run's
-    // centre of weight: exact for runs of one or two texels, a spread for larger sizes.
-    const auto pairs = static_cast<size_t>(compiledPairs_);
-    const size_t run = (texels.size() - 2 + pairs - 1) / pairs;
-    for (size_t pair = 1; pair <= pairs; ++pair) {
-        double weight = 0.0;
-        double moment = 0.0;
-        for (size_t texel = 1 + run * (pair - 1); texel <= run * pair && texel < texels.size(); ++texel) {
-            weight += texels[texel];
-            moment += texels[texel] * static_cast<double>(texel);
-        }
-        const std::string n = std::to_string(pair);
-        setFloatInBothPasses(("pairWeight" + n).c_str(), static_cast<float>(weight));
-        setFloatInBothPasses(("pairOffset" + n).c_str(),
-                             static_cast<float>(weight > 0.0 ? moment / weight : static_cast<double>(pair)));
-    }
+    setTexelWeights(texels);
 }
 
 NoiseFilter::NoiseFilter() : ShaderFilter(kNoiseShader) {}
@@ -288,13 +197,15 @@ void ZedCropFilter::addTarget(const std::shared_ptr<FrameTarget>& target, int in
     });
 }
 
-MugWoozyEffect::MugWoozyEffect() : TwoPassFilter(kWoozyVertexShader, kWoozyFragmentShader) {
-    setBlurSize(4.0);
+// A read for each texel the default size's taps weigh (at 4 the far tap, 12.9 texels out, keeps
+// only its larger part); a later size may need to read them in pairs.
+MugWoozyEffect::MugWoozyEffect() : PairedReadsBlur(texelsWeighing(woozyTexels(kWoozyDefaultSize))) {
+    setBlurSize(kWoozyDefaultSize);
 }
 
 void MugWoozyEffect::setBlurSize(double size) {
     blurSize_ = size;
-    setFloatInBothPasses("blurSize", static_cast<float>(size));
+    setTexelWeights(woozyTexels(size));
 }
 
 void registerSpecialFilters(ClassRegistry& registry) {

@@ -8,6 +8,7 @@
 #include "gpu/filters/crop_filter.h"
 #include "gpu/filters/edge_detection_filter.h"
 #include "gpu/filters/gaussian_blur_filter.h"
+#include "gpu/filters/paired_reads_blur.h"
 #include "gpu/filters/pixellation_filter.h"
 #include "gpu/filters/toon_filter.h"
 #include "gpu/two_pass_filter.h"
@@ -16,11 +17,12 @@ namespace zanvio {
 
 class ClassRegistry;
 
-// A strong blur, vertical then horizontal: larger sizes take more samples. The programs have the
-// samples of the size they are made with (at most seven a side); a larger size later spreads them
-// over its wider reach. The vertical pass reads each sample; the horizontal pass, reading a
-// picture of its own size, has the samples' weights gathered per texel and reads texels in pairs.
-class StrongBlurFilter : public TwoPassFilter {
+// A strong blur, vertical then horizontal: larger sizes take more samples, the listed weights
+// stretched over them. A filter keeps the samples of the size it is made with (at most seven a
+// side); a larger size later spreads them over its wider reach. A sample between two texels
+// splits its weight between them as a linear-filtered read would, and both passes read the
+// texels: whole where the program has a read for each, else in runs.
+class StrongBlurFilter : public PairedReadsBlur {
 public:
     explicit StrongBlurFilter(double size = 1.0);
 
@@ -28,13 +30,8 @@ public:
     double blurSize() const { return blurSize_; }
 
 private:
-    static int compiledSidePoints(double size);
-    // Uploads the second pass's reads for the weights of the centre and one side's texels.
-    void setPairedReads(const std::vector<double>& texels);
-
     double blurSize_ = 0.0;
     int compiledSidePoints_;
-    int compiledPairs_;
 };
 
 // Film grain: a per-pixel grey hash laid over the picture with the overlay blend, a fresh grain
@@ -101,8 +98,9 @@ public:
     void addTarget(const std::shared_ptr<FrameTarget>& target, int index) override;
 };
 
-// A soft five-tap Gaussian in two passes.
-class MugWoozyEffect : public TwoPassFilter {
+// A soft five-tap Gaussian in two passes, its taps a blur size apart times 1.38 and 3.23: each
+// tap between two texels is read as those two.
+class MugWoozyEffect : public PairedReadsBlur {
 public:
     MugWoozyEffect();
 
