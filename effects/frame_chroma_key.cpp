@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "media/media_error.h"
+
 namespace zanvio {
 namespace {
 
@@ -52,6 +54,7 @@ FrameChromaKey::FrameChromaKey(const std::filesystem::path& movie, const ChromaK
     : movie_(movie),
       columns_(tapsAlong(size.width, movie_.size().width)),
       rows_(tapsAlong(size.height, movie_.size().height)),
+      movieHeight_(movie_.size().height),
       lumaLine_(static_cast<size_t>(movie_.size().width)),
       blueLine_(static_cast<size_t>(movie_.size().width / 2)),
       redLine_(static_cast<size_t>(movie_.size().width / 2)),
@@ -76,6 +79,9 @@ FrameChromaKey::FrameChromaKey(const std::filesystem::path& movie, const ChromaK
 void FrameChromaKey::apply(const Yuv420View& frame, double seconds, Yuv420Picture& into) {
     movie_.decodeFrameAt(seconds, true);
     const Yuv420View over = movie_.picture420();
+    if (over.size.width != static_cast<int>(lumaLine_.size()) || over.size.height != movieHeight_) {
+        throw MediaError("the pictures of an overlay movie change size");
+    }
     const Yuv420Planes out = into.planes();
     const int width = frame.size.width;
     for (int y = 0; y < frame.size.height; ++y) {

@@ -32,6 +32,7 @@ private:
     MovieDecoder movie_;
     std::vector<Tap> columns_;
     std::vector<Tap> rows_;
+    int movieHeight_;
     // How much of the frame shows, in 256ths, by the movie's Cb and Cr.
     std::array<uint16_t, 256 * 256> frameShare_;
     // The movie's planes at the row being worked, mixed along the height, in 256ths.

@@ -1,10 +1,12 @@
 #include "effects/frame_colour_stage.h"
 
+#include <string>
 #include <utility>
 
 #include "effects/effects_manager.h"
 #include "effects/frame_chroma_key.h"
 #include "effects/frame_colour_lookup.h"
+#include "media/media_error.h"
 #include "media/picture_file.h"
 
 namespace zanvio {
@@ -35,6 +37,10 @@ std::optional<FrameColourChain> FrameColourChain::forRecipe(const EffectRecipe& 
 }
 
 Yuv420View FrameColourChain::apply(const Yuv420View& frame, double seconds) {
+    if (frame.size != size_) {
+        throw MediaError("a frame of " + std::to_string(frame.size.width) + "x" + std::to_string(frame.size.height) +
+                         " does not match the clip's " + std::to_string(size_.width) + "x" + std::to_string(size_.height));
+    }
     Yuv420View picture = frame;
     for (size_t i = 0; i < stages_.size(); ++i) {
         Yuv420Picture& into = pictures_[i % 2];
