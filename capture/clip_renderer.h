@@ -16,7 +16,8 @@ struct VoicePreset;
 // graph of the chosen distortion and colour filter (its overlay movie showing its frame of that
 // moment), the video's sound is kept or rendered through the chosen voice, and the colour filter's
 // sound, when it has one, is mixed in up to the video's end, as in a finished movie. There is no
-// end card.
+// end card. Without a distortion, a colour filter whose stages all work on decoded frames
+// (FrameColourChain) gives the same pictures without the GPU.
 class ClipRenderer {
 public:
     // The selection's distortion and colour filter are required; without a voice the clip keeps
