@@ -1,5 +1,6 @@
 #include "tests/support/app_session.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -55,7 +56,12 @@ std::unique_ptr<RunningProgram> AppSession::start(const std::vector<std::string>
     ScopedVariable sanitizer("ASAN_OPTIONS", "detect_leaks=0");
     const char* shownLanguage = std::getenv("LANGUAGE");
     ScopedVariable language("LANGUAGE", language_.empty() ? (shownLanguage ? shownLanguage : "") : language_);
-    std::vector<std::string> words{"-a", "-s", "-screen 0 800x1000x24", applicationProgram()};
+    // An X authority file of each start's own in the home: left to itself, xvfb-run keeps it in a
+    // temporary folder whose removal at the end sometimes fails, which turns the app's exit
+    // status into xvfb-run's 5.
+    static std::atomic<int> starts{0};
+    const std::string authority = (home() / ("xauthority-" + std::to_string(++starts))).string();
+    std::vector<std::string> words{"-a", "-f", authority, "-s", "-screen 0 800x1000x24", applicationProgram()};
     words.insert(words.end(), arguments.begin(), arguments.end());
     // The variables are read when the program starts, so they may go once it has.
     return std::make_unique<RunningProgram>("/usr/bin/xvfb-run", words);
