@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "media/media_error.h"
+#include "media/rgba_to_yuv.h"
 
 namespace zanvio {
 namespace {
@@ -11,6 +12,8 @@ namespace {
 using Tap = FrameChromaKey::Tap;
 
 constexpr int kWhole = 256;
+// The luma level of RGB one half.
+constexpr double kMidGreyLuma = 16.0 + 127.5 / 1.164383;
 
 double smoothstep(double edge0, double edge1, double x) {
     const double t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
@@ -63,11 +66,9 @@ FrameChromaKey::FrameChromaKey(const std::filesystem::path& movie, const ChromaK
     const Point key = ChromaKeyBlendFilter::chroma(0.0, 1.0, 0.0);
     for (int blue = 0; blue < 256; ++blue) {
         for (int red = 0; red < 256; ++red) {
-            // The blend's chroma hardly depends on luma: any mid grey's colour with this chroma does.
-            const double cb = (blue - 128) / 255.0, cr = (red - 128) / 255.0;
-            const double grey = 0.5;
-            const Point chroma = ChromaKeyBlendFilter::chroma(grey + 1.596027 * cr, grey - 0.391762 * cb - 0.812968 * cr,
-                                                              grey + 2.017232 * cb);
+            // The blend's chroma hardly depends on luma: a mid grey's colour with this chroma does.
+            const std::array<double, 3> rgb = bt601::rgbOf(kMidGreyLuma, blue, red);
+            const Point chroma = ChromaKeyBlendFilter::chroma(rgb[0] / 255.0, rgb[1] / 255.0, rgb[2] / 255.0);
             const double distance = std::hypot(chroma.x - key.x, chroma.y - key.y);
             const double share = 1.0 - smoothstep(settings.threshold, settings.threshold + settings.smoothing, distance);
             frameShare_[static_cast<size_t>(blue) << 8 | static_cast<size_t>(red)] =

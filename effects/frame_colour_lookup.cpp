@@ -4,8 +4,6 @@
 #include <cmath>
 #include <new>
 
-#include <sys/mman.h>
-
 #include "media/media_error.h"
 #include "media/rgba_to_yuv.h"
 
@@ -14,21 +12,11 @@ namespace {
 
 constexpr int kTilesAcross = 8;
 constexpr size_t kColours = size_t{1} << 24;
-constexpr uintptr_t kHugePage = uintptr_t{1} << 21;
 constexpr uint32_t kChromaField = 0xfff;
-
-// Studio-range BT.601 to RGB 0..255, as the decoder's conversion reads frames.
-std::array<int, 3> rgbOf(uint32_t luma, uint32_t blue, uint32_t red) {
-    const double y = 1.164383 * (static_cast<double>(luma) - 16.0);
-    const double cb = static_cast<double>(blue) - 128.0;
-    const double cr = static_cast<double>(red) - 128.0;
-    const auto channel = [](double value) { return static_cast<int>(std::lround(std::clamp(value, 0.0, 255.0))); };
-    return {channel(y + 1.596027 * cr), channel(y - 0.391762 * cb - 0.812968 * cr), channel(y + 2.017232 * cb)};
-}
 
 }  // namespace
 
-FrameColourLookup::FrameColourLookup(const RgbaImage& lookupPicture) : answers_(kColours) {
+FrameColourLookup::FrameColourLookup(const RgbaImage& lookupPicture) {
     if (lookupPicture.width != kSteps * kTilesAcross || lookupPicture.height != kSteps * kTilesAcross) {
         throw MediaError("a lookup picture must be 512x512");
     }
@@ -43,25 +31,18 @@ FrameColourLookup::FrameColourLookup(const RgbaImage& lookupPicture) : answers_(
             }
         }
     }
-}
-
-FrameColourLookup::AnswerMemory::AnswerMemory(size_t count) : length_(count * sizeof(uint32_t) + kHugePage) {
-    mapping_ = mmap(nullptr, length_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapping_ == MAP_FAILED) {
+    answers_.reset(static_cast<uint32_t*>(std::calloc(kColours, sizeof(uint32_t))));
+    if (!answers_) {
         throw std::bad_alloc();
     }
-    const auto start = (reinterpret_cast<uintptr_t>(mapping_) + kHugePage - 1) & ~(kHugePage - 1);
-    answers_ = reinterpret_cast<uint32_t*>(start);
-    // Only advice: without huge pages the table works the same, a little slower.
-    madvise(answers_, count * sizeof(uint32_t), MADV_HUGEPAGE);
-}
-
-FrameColourLookup::AnswerMemory::~AnswerMemory() {
-    munmap(mapping_, length_);
 }
 
 uint32_t FrameColourLookup::workOut(uint32_t luma, uint32_t blue, uint32_t red) const {
-    const std::array<int, 3> rgb = rgbOf(luma, blue, red);
+    const std::array<double, 3> unclamped = bt601::rgbOf(luma, blue, red);
+    std::array<int, 3> rgb{};
+    for (int c = 0; c < 3; ++c) {
+        rgb[c] = static_cast<int>(std::lround(std::clamp(unclamped[c], 0.0, 255.0)));
+    }
     // The cube's steps span 0..1 of each channel: step 63 is 1.
     int low[3];
     int high[3];

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 #include "base/rgba_image.h"
 #include "effects/frame_colour_stage.h"
@@ -28,27 +30,11 @@ private:
     uint32_t answer(uint32_t luma, uint32_t blue, uint32_t red);
     uint32_t workOut(uint32_t luma, uint32_t blue, uint32_t red) const;
 
-    // Zeroed memory mapped for the answers, in huge pages where the system gives them: the colours
-    // of a frame are spread over the whole table, and small pages would each cost a translation
-    // miss. Untouched pages cost no memory.
-    class AnswerMemory {
-    public:
-        explicit AnswerMemory(size_t count);
-        ~AnswerMemory();
-        AnswerMemory(const AnswerMemory&) = delete;
-        AnswerMemory& operator=(const AnswerMemory&) = delete;
-        uint32_t& operator[](size_t i) { return answers_[i]; }
-
-    private:
-        void* mapping_;
-        size_t length_;
-        uint32_t* answers_;
-    };
-
     std::array<std::array<float, 3>, kSteps * kSteps * kSteps> cube_;
     // Every 4:2:0 colour's answer, by Cb, Cr and luma from the highest byte, so a chroma block's
-    // pixels lie near each other.
-    AnswerMemory answers_;
+    // pixels lie near each other. Zeroed by the system page by page as first touched, so the
+    // colours never met cost no memory.
+    std::unique_ptr<uint32_t[], decltype(&std::free)> answers_{nullptr, &std::free};
 };
 
 }  // namespace zanvio

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "base/rgba_image.h"
@@ -28,6 +29,15 @@ inline uint8_t blueOfFour(int32_t red, int32_t green, int32_t blue) {
 }
 inline uint8_t redOfFour(int32_t red, int32_t green, int32_t blue) {
     return chromaOfFour(red, green, blue, kRedRed, kRedGreen, kRedBlue);
+}
+
+// The colour of studio-range luma, Cb and Cr levels, as RGB 0..255 unclamped: what the decoder's
+// conversion reads frames as.
+inline std::array<double, 3> rgbOf(double luma, double blue, double red) {
+    const double y = 1.164383 * (luma - 16.0);
+    const double cb = blue - 128.0;
+    const double cr = red - 128.0;
+    return {y + 1.596027 * cr, y - 0.391762 * cb - 0.812968 * cr, y + 2.017232 * cb};
 }
 }  // namespace bt601
 
