@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "media/rgba_to_yuv.h"
@@ -69,6 +70,44 @@ TEST(RgbaToYuv, ChromaIsTheMeanOfItsTwoByTwoPixelsAndRowsKeepTheirPlace) {
     EXPECT_EQ(blue[1], 128);
     EXPECT_EQ(red[1], 128);
     EXPECT_EQ(blue[2], 0);
+}
+
+TEST(RgbaToYuv, EveryWidthGivesEachSampleItsFormulasValue) {
+    // Widths below, at and between the blocks of pixels converted together, so both the whole
+    // blocks and the pixels left over are checked against the formulas, sample by sample.
+    uint32_t state = 2024;
+    for (const int width : {2, 6, 8, 10, 16, 22, 720}) {
+        RgbaImage picture(width, 4);
+        for (uint8_t& byte : picture.pixels) {
+            state = state * 1664525u + 1013904223u;
+            byte = static_cast<uint8_t>(state >> 24);
+        }
+        const int half = width / 2;
+        std::vector<uint8_t> luma(static_cast<size_t>(width) * 4), blue(static_cast<size_t>(half) * 2),
+            red(static_cast<size_t>(half) * 2);
+        convertRgbaToYuv420(picture, {luma.data(), blue.data(), red.data(), width, half, half});
+        int wrong = 0;
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const uint8_t* p = picture.pixel(x, y);
+                wrong += luma[static_cast<size_t>(y * width + x)] != bt601::luma(p[0], p[1], p[2]);
+            }
+        }
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < half; ++x) {
+                int sums[3] = {0, 0, 0};
+                for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
+                    for (int channel = 0; channel < 3; ++channel) {
+                        sums[channel] += picture.pixel(2 * x + dx, 2 * y + dy)[channel];
+                    }
+                }
+                const auto at = static_cast<size_t>(y * half + x);
+                wrong += blue[at] != bt601::blueOfFour(sums[0], sums[1], sums[2]);
+                wrong += red[at] != bt601::redOfFour(sums[0], sums[1], sums[2]);
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "width " << width;
+    }
 }
 
 }  // namespace
