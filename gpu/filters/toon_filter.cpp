@@ -26,32 +26,30 @@ vec4 neighbour(int across, int down) {
 }
 )";
 
+// Reads of the vertical blur at whole-texel offsets, which the texture unit clamps to the picture:
+// on llvmpipe cheaper than a coordinate worked out per read (offsets must be constants, hence
+// the macro).
 constexpr const char* kToonMain = R"(
-vec2 texel;
-vec4 vertical(int across, int down) {
-    return texture(inputImageTexture, textureCoordinate + texel * vec2(across, down));
-}
+#define VERTICAL(across, down) textureOffset(inputImageTexture, textureCoordinate, ivec2(across, down))
 // The blur across, in the order the blur's own pass sums it, rounded as that pass's frame stores it.
 vec4 blurredAcross(vec4 left, vec4 centre, vec4 right) {
     vec4 sum = centre * centreWeight + (right + left) * pairWeight1;
     return floor(sum * 255.0 + 0.5) / 255.0;
 }
+// The blurred red of a row's three middle texels out of five.
+void redsAcross(int down, vec4 a, vec4 b, vec4 c, vec4 d, vec4 e) {
+    blurredRed[(down + 1) * 3] = blurredAcross(a, b, c).r;
+    blurredRed[(down + 1) * 3 + 1] = blurredAcross(b, c, d).r;
+    blurredRed[(down + 1) * 3 + 2] = blurredAcross(c, d, e).r;
+}
 void main() {
-    texel = 1.0 / vec2(textureSize(inputImageTexture, 0));
-    vec4 colour;
-    for (int down = -1; down <= 1; ++down) {
-        vec4 row[5];
-        for (int k = 0; k < 5; ++k) {
-            row[k] = vertical(k - 2, down);
-        }
-        for (int k = 1; k <= 3; ++k) {
-            vec4 blurred = blurredAcross(row[k - 1], row[k], row[k + 1]);
-            blurredRed[(down + 1) * 3 + k - 1] = blurred.r;
-            if (down == 0 && k == 2) {
-                colour = blurred;
-            }
-        }
-    }
+    redsAcross(-1, VERTICAL(-2, -1), VERTICAL(-1, -1), VERTICAL(0, -1), VERTICAL(1, -1), VERTICAL(2, -1));
+    vec4 left = VERTICAL(-1, 0);
+    vec4 centre = VERTICAL(0, 0);
+    vec4 right = VERTICAL(1, 0);
+    redsAcross(0, VERTICAL(-2, 0), left, centre, right, VERTICAL(2, 0));
+    redsAcross(1, VERTICAL(-2, 1), VERTICAL(-1, 1), VERTICAL(0, 1), VERTICAL(1, 1), VERTICAL(2, 1));
+    vec4 colour = blurredAcross(left, centre, right);
     float magnitude = length(redGradient());
     vec3 posterised = floor(colour.rgb * quantizationLevels + 0.5) / quantizationLevels;
     fragmentColour = vec4(posterised * (1.0 - step(threshold, magnitude)), colour.a);
