@@ -10,8 +10,9 @@ namespace zanvio {
 // is posterised to the quantisation levels. The blur's second pass draws the toon too, saving a
 // pass: from five texels of each of three rows of the vertical blur it finishes the blur across
 // for the texel and its eight neighbours, each rounded to the eight bits a pass of its own would
-// store, so the picture is the one a blur followed by a toon pass gives. A later radius changes
-// the weights of the one texel a side (see GaussianBlurFilter).
+// store, so the picture is the one a blur followed by a toon pass gives but where a blurred texel
+// comes out a level apart (llvmpipe's sums differ between the two programs on about one texel in
+// 250). A later radius changes the weights of the one texel a side (see GaussianBlurFilter).
 class SmoothToonFilter : public GaussianBlurFilter {
 public:
     SmoothToonFilter();

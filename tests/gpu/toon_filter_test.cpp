@@ -57,9 +57,9 @@ std::shared_ptr<ImageFilter> smoothToon(const Settings& settings) {
     return toon;
 }
 
-// On a photograph full of texels near a posterisation step or the edge threshold, where a blurred
-// texel one level off shows in about one pixel in a hundred: only the few pixels whose edge
-// strength ties with the threshold, decided by the last bit, may differ.
+// On a photograph full of texels near a posterisation step or the edge threshold, where blurred
+// texels a level off everywhere show in about one pixel in a hundred: the few texels llvmpipe's
+// two programs round apart move under a pixel in a thousand.
 TEST(SmoothToon, DrawsWhatTheBlurFollowedByAToonPassDraws) {
     const Settings cases[] = {{0.5, 0.2, 10.0}, {0.5, 0.1, 4.0}, {2.0, 0.3, 10.0}};
     for (const int rotation : {kNoRotation, kRotateRightFlipVertical}) {
