@@ -167,13 +167,7 @@ void NoiseFilter::newFrameReady(MediaTime time, int index) {
     setRandom(static_cast<double>(generator_() % 101) / 100.0);
 }
 
-MugSmoothToonEffect::MugSmoothToonEffect()
-    : blur_(std::make_shared<GaussianBlurFilter>(0.5)), toon_(std::make_shared<ToonFilter>()) {
-    addFilter(blur_);
-    addFilter(toon_);
-    blur_->addTarget(toon_);
-    setInitialFilters({blur_});
-    setTerminalFilter(toon_);
+MugSmoothToonEffect::MugSmoothToonEffect() {
     setThreshold(0.2);
     setQuantizationLevels(10.0);
 }

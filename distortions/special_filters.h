@@ -7,7 +7,6 @@
 #include "gpu/filter_parameter.h"
 #include "gpu/filters/crop_filter.h"
 #include "gpu/filters/edge_detection_filter.h"
-#include "gpu/filters/gaussian_blur_filter.h"
 #include "gpu/filters/paired_reads_blur.h"
 #include "gpu/filters/pixellation_filter.h"
 #include "gpu/filters/toon_filter.h"
@@ -52,25 +51,13 @@ private:
     std::mt19937 generator_{std::random_device{}()};
 };
 
-// A Gaussian blur, then the toon stage.
-class MugSmoothToonEffect : public FilterGroup {
+// A Gaussian blur of half a pixel with the toon drawn on it.
+class MugSmoothToonEffect : public SmoothToonFilter {
 public:
     MugSmoothToonEffect();
 
-    void setBlurSize(double radiusInPixels) { blur_->setBlurRadiusInPixels(radiusInPixels); }
-    double blurSize() const { return blur_->blurRadiusInPixels(); }
-    void setThreshold(double threshold) { toon_->setThreshold(threshold); }
-    double threshold() const { return toon_->threshold(); }
-    void setQuantizationLevels(double levels) { toon_->setQuantizationLevels(levels); }
-    double quantizationLevels() const { return toon_->quantizationLevels(); }
-    void setTexelWidth(double width) { toon_->setTexelWidth(width); }
-    double texelWidth() const { return toon_->texelWidth(); }
-    void setTexelHeight(double height) { toon_->setTexelHeight(height); }
-    double texelHeight() const { return toon_->texelHeight(); }
-
-private:
-    std::shared_ptr<GaussianBlurFilter> blur_;
-    std::shared_ptr<ToonFilter> toon_;
+    void setBlurSize(double radiusInPixels) { setBlurRadiusInPixels(radiusInPixels); }
+    double blurSize() const { return blurRadiusInPixels(); }
 };
 
 // A pencil sketch: black lines where the luminance has edges, white elsewhere.

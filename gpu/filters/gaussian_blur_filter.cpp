@@ -19,7 +19,11 @@ int pairsForTaps(int taps) {
 }  // namespace
 
 GaussianBlurFilter::GaussianBlurFilter(double radiusInPixels)
-    : PairedReadsBlur(pairsForTaps(tapsForRadius(radiusInPixels))),
+    : GaussianBlurFilter(radiusInPixels, kVertexShader, fragmentShader(pairsForTaps(tapsForRadius(radiusInPixels)))) {}
+
+GaussianBlurFilter::GaussianBlurFilter(double radiusInPixels, const std::string& secondVertex,
+                                       const std::string& secondFragment)
+    : PairedReadsBlur(pairsForTaps(tapsForRadius(radiusInPixels)), secondVertex, secondFragment),
       compiledTaps_(tapsForRadius(radiusInPixels)) {
     setBlurRadiusInPixels(radiusInPixels);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "gpu/filters/paired_reads_blur.h"
 
 namespace zanvio {
@@ -17,6 +19,10 @@ public:
 
     // Taps on each side of the centre that a radius needs.
     static int tapsForRadius(double radius);
+
+protected:
+    // The second pass runs its own program on the vertical blur (see PairedReadsBlur).
+    GaussianBlurFilter(double radiusInPixels, const std::string& secondVertex, const std::string& secondFragment);
 
 private:
     double radius_ = 0.0;

@@ -79,9 +79,7 @@ vec2 redGradient() {
 }
 )";
 
-namespace {
-
-constexpr const char* kTexelVertexShader = R"(#version 300 es
+const char* const NeighbourSamplingFilter::kTexelVertexShader = R"(#version 300 es
 in vec4 position;
 in vec4 inputTextureCoordinate;
 out highp vec2 textureCoordinate;
@@ -90,8 +88,6 @@ void main() {
     textureCoordinate = inputTextureCoordinate.xy;
 }
 )";
-
-}  // namespace
 
 NeighbourSamplingFilter::NeighbourSamplingFilter(const std::string& fragmentShader, Reads reads)
     : ShaderFilter(reads == Reads::wholeTexels ? kTexelVertexShader : kVertexShader, fragmentShader) {}

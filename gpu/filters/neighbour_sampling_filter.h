@@ -23,6 +23,8 @@ public:
     enum class Reads { interpolated, wholeTexels };
 
     static const char* const kVertexShader;
+    // The whole-texel form's vertex stage (GLSL ES 3.00): the quad and textureCoordinate.
+    static const char* const kTexelVertexShader;
     // What every interpolated fragment shader starts with: precision, the picture and the nine
     // coordinates.
     static const char* const kFragmentPrelude;

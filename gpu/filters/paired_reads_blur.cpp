@@ -43,8 +43,10 @@ varying highp vec2 texelStep;
     return source + "    gl_FragColor = sum;\n}\n";
 }
 
-PairedReadsBlur::PairedReadsBlur(int pairs)
-    : TwoPassFilter(kVertexShader, fragmentShader(pairs), kVertexShader, fragmentShader(pairs)), pairs_(pairs) {}
+PairedReadsBlur::PairedReadsBlur(int pairs) : PairedReadsBlur(pairs, kVertexShader, fragmentShader(pairs)) {}
+
+PairedReadsBlur::PairedReadsBlur(int pairs, const std::string& secondVertex, const std::string& secondFragment)
+    : TwoPassFilter(kVertexShader, fragmentShader(pairs), secondVertex, secondFragment), pairs_(pairs) {}
 
 void PairedReadsBlur::setTexelWeights(const std::vector<double>& weights) {
     setFloatInBothPasses("centreWeight", static_cast<float>(weights.empty() ? 1.0 : weights[0]));

@@ -20,6 +20,9 @@ public:
 
 protected:
     explicit PairedReadsBlur(int pairs);
+    // The second pass runs a program of its own on the first's output, with the same uniforms: a
+    // stage that finishes the blur itself and does more with it.
+    PairedReadsBlur(int pairs, const std::string& secondVertex, const std::string& secondFragment);
 
     // The kernel: the centre's weight first, then that of each of the two texels k steps out.
     void setTexelWeights(const std::vector<double>& weights);

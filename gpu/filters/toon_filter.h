@@ -1,16 +1,21 @@
 #pragma once
 
 #include "gpu/filter_parameter.h"
-#include "gpu/filters/neighbour_sampling_filter.h"
+#include "gpu/filters/gaussian_blur_filter.h"
 
 namespace zanvio {
 
-// A cartoon look: edges of the red channel whose Sobel magnitude reaches the threshold turn black;
-// elsewhere each channel is posterised to the quantisation levels. It reads whole texels, as the
-// stage after a blur of the same size does.
-class ToonFilter : public NeighbourSamplingFilter {
+// A cartoon look on a Gaussian blur of one texel a side: edges of the blurred red channel whose
+// Sobel magnitude reaches the threshold turn black; elsewhere each channel of the blurred picture
+// is posterised to the quantisation levels. The blur's second pass draws the toon too, saving a
+// pass: from five texels of each of three rows of the vertical blur it finishes the blur across
+// for the texel and its eight neighbours, each rounded to the eight bits a pass of its own would
+// store, so the picture is the one a blur followed by a toon pass gives but where a blurred texel
+// comes out a level apart (llvmpipe's sums differ between the two programs on about one texel in
+// 250). A later radius changes the weights of the one texel a side (see GaussianBlurFilter).
+class SmoothToonFilter : public GaussianBlurFilter {
 public:
-    ToonFilter();
+    SmoothToonFilter();
 
     void setThreshold(double threshold) { threshold_.set(threshold); }
     double threshold() const { return threshold_.get(); }
@@ -18,8 +23,8 @@ public:
     double quantizationLevels() const { return levels_.get(); }
 
 private:
-    FilterParameter<double> threshold_{*this, "threshold", 0.2};
-    FilterParameter<double> levels_{*this, "quantizationLevels", 10.0};
+    FilterParameter<double> threshold_{secondPass(), "threshold", 0.2};
+    FilterParameter<double> levels_{secondPass(), "quantizationLevels", 10.0};
 };
 
 }  // namespace zanvio
