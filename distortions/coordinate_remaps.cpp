@@ -113,8 +113,8 @@ const std::vector<CoordinateRemap::Definition>& definitions() {
     s = vec2(t.x, t.y - sin(o.x * 3.14 * 4.0) / 8.0);)"},
         {"MugWavesEffect", radial(0.1, 0.5, {0.5, 0.4}), R"(
     highp vec2 o = t - center;
-    highp float w = o.x * 3.14 * 16.0;
-    s = center + vec2(o.x / (1.0 + cos(w) / 10.0), o.y * (1.0 + sin(w) / 12.0));)"},
+    highp vec2 wave = cosSin(o.x * 3.14 * 16.0);
+    s = center + vec2(o.x / (1.0 + wave.x / 10.0), o.y * (1.0 + wave.y / 12.0));)"},
         {"MugCosinusWaves", radial(0.1, 0.5, {0.5, 0.4}), R"(
     highp vec2 o = t - center;
     s = vec2(t.x - cos(o.y * 3.14 * 6.0) / 12.0, t.y);)"},

@@ -65,7 +65,8 @@ private:
 };
 
 // Builds a fragment shader from a body that turns the input coordinate t into the sample
-// coordinate s; the prelude declares the given uniform lines.
+// coordinate s; the prelude declares the given uniform lines, and cosSin(angle), the cosine and
+// sine of an angle at about half the built-ins' cost, for a body that calls it.
 std::string distortionShader(const std::string& uniforms, const std::string& body);
 
 }  // namespace zanvio

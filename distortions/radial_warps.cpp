@@ -27,10 +27,8 @@ constexpr double kWithinRadius = 1.0;
 const RadialWarp::Definition kSwirl = {"MugSwirlEffect", FollowedFeature::faceMiddle, {0.5, 0.5}, 0.5, 0.3, "angle", R"(
     if (d < R) {
         highp float f = (R - d) / R;
-        highp float theta = 8.0 * S * f * f;
-        highp float cs = cos(theta);
-        highp float sn = sin(theta);
-        s = c + vec2(o.x * cs - o.y * sn, o.x * sn + o.y * cs);
+        highp vec2 turn = cosSin(8.0 * S * f * f);
+        s = c + vec2(o.x * turn.x - o.y * turn.y, o.x * turn.y + o.y * turn.x);
     })", kWithinRadius};
 
 const std::vector<RadialWarp::Definition> kDefinitions = {

@@ -22,12 +22,12 @@ struct Warp {
     double S;
 };
 
-// Independent CPU statements of each mapping, with the class's defaults.
-Mapping referenceFor(const std::string& name, int rotation) {
+// Independent CPU statements of each mapping, with the class's defaults or another strength.
+Mapping referenceFor(const std::string& name, int rotation, std::optional<double> strength = std::nullopt) {
     const auto& definitions = radialWarpDefinitions();
     const auto found = std::find_if(definitions.begin(), definitions.end(),
                                     [&](const auto& definition) { return name == definition.className; });
-    const Warp warp{rotatePoint(found->center, rotation), found->radius, found->strength};
+    const Warp warp{rotatePoint(found->center, rotation), found->radius, strength.value_or(found->strength)};
     const auto bulge = [w = warp](Point t) {
         const double ox = t.x - w.c.x, oy = t.y - w.c.y, d = std::hypot(ox, oy);
         if (d >= w.R) return t;
@@ -239,6 +239,22 @@ TEST(RadialWarp, SwirlWithAngleZeroLeavesThePictureUnchanged) {
     swirl->setAngle(0.0);
     const RgbaImage output = renderStill(input, swirl, kNoRotation);
     EXPECT_EQ(output.pixels, input.pixels);
+}
+
+// The turn at the centre is eight times the angle: these take it through several turns either
+// way, where the cosine and sine come from angles brought back near zero.
+TEST(RadialWarp, SwirlFollowsItsMappingThroughSeveralTurns) {
+    const RgbaImage input = testing::smoothPattern(96, 160);
+    for (const double angle : {-1.3, 0.9, 2.6}) {
+        auto swirl = std::dynamic_pointer_cast<MugSwirlEffect>(makeDistortion("MugSwirlEffect"));
+        ASSERT_NE(swirl, nullptr);
+        swirl->setAngle(angle);
+        const RgbaImage output = renderStill(input, swirl, kNoRotation);
+        const auto comparison = testing::compareWithReference(output, input, kNoRotation,
+                                                              referenceFor("MugSwirlEffect", kNoRotation, angle), 2.0);
+        EXPECT_EQ(comparison.mismatched, 0) << "angle " << angle << ", largest error " << comparison.largestError;
+        EXPECT_GT(comparison.compared, output.width * output.height / 3) << "angle " << angle;
+    }
 }
 
 }  // namespace
